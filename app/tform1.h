@@ -1,0 +1,129 @@
+// The main window: the board and the piece box painted on its client area, the
+// settings panel, the command buttons and the main menu. Each design method is a
+// member here; their bodies live in the tform1_*.cpp file of their subject.
+#pragma once
+
+#include "app/appcontext.h"
+#include "boardview/geometry.h"
+#include "position/board.h"
+#include "position/settings.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TForm1;
+}
+
+namespace kivo {
+
+class Canvas;
+class ClientArea;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(AppContext& ctx, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Runs the creation handler; the application calls it once, before show().
+    void FormCreate();
+
+    // --- Board array (tform1.cpp) ---
+    void CountAndShowPcNumbers();
+
+    // --- Position settings (tform1_panel.cpp) ---
+    void InitLnrBrd();
+    void ClrLnrBrd();
+    void SetFenPnlColorNorm();
+    void BtnIniArryClick();
+    void BtnClrClick();
+    // Mirrors the settings record to the panel's controls: values and mark colours.
+    void SyncPanel();
+
+    // --- FEN writer and reader, text diagram (tform1_fen.cpp) ---
+    void Epd2Buff();
+    void FEN2Buff();
+    void BBtnCopyFENClick();
+    void BtnFENPasteClick();
+    // The paste logic on a given text (the paste command and the restore share it).
+    void PasteFENText(const std::string& cp932);
+    void CopyTxtDiaFEN(bool append);
+    void BitBtnCopyBothMouseUp(Qt::KeyboardModifiers modifiers);
+    void miCopyTxtDiaFENClick();
+    void miWithNumClick();
+    void mMiscClick();
+
+    // --- Geometry and drawing (tform1_board.cpp) ---
+    void AdjustWdnwSizeAndLocOfPcsCount();
+    void InnerDrawBrd();
+    void DrawTheBrd();
+    void DrawPcsBox();
+    void FormPaint(); // brings the canvas up to date after the window was covered
+
+    // --- Drag-and-drop editing (tform1_drag.cpp) ---
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void SavePixels(int x, int y);
+    void RevertPixels();
+    void DrawDragging();
+
+    // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
+    // The close handler: stores the position; false cancels the closing.
+    bool FormClose();
+    void miQuitClick();
+    void WriteLastEditing();
+    void ReadLastEditing();
+    void BBtnSaveDiagClick();
+    void miHelpClick();
+    void miAboutClick();
+
+    // Runs a command; a failure is shown by the window's standard error report and
+    // ends only that command. Returns false when the command failed.
+    template <class F> bool RunCommand(F&& command);
+
+    // For tests and benchmarks.
+    Ui::TForm1* Controls() const { return ui_.get(); }
+    const LnrBrdT& LnrBrd() const { return LnrBrd_; }
+    LnrBrdT& LnrBrd() { return LnrBrd_; }
+    const FenPnlState& PnlState() const { return pnl_; }
+    FenPnlState& PnlState() { return pnl_; }
+    const std::string& FenBuff() const { return FenBuff_; }
+    bool WithNum() const { return WithNum_; }
+    Canvas& WindowCanvas() { return *canvas_; }
+    ClientArea* Client() const;
+    AppContext& Context() { return ctx_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReportError(const std::string& cp932);
+    void ConnectPanel();    // tform1_panel.cpp
+    void ConnectCommands(); // tform1.cpp: buttons and menu items to their handlers
+
+    AppContext& ctx_;
+    std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
+
+    LnrBrdT LnrBrd_{};
+    FenPnlState pnl_;
+    std::string FenBuff_;
+    bool WithNum_ = false;
+    bool syncing_ = false; // set while SyncPanel writes to the controls
+
+    // Drag state.
+    PieceCode DragPc_ = PcEmpty;
+    int DragFrom_ = 0;
+    int DragDX_ = 0, DragDY_ = 0;
+    Rect DragRect_;
+    Rect DragPcRect_;
+};
+
+} // namespace kivo
+
+#include "app/tform1_impl.h"

@@ -1,0 +1,66 @@
+// Screen geometry of the board and the piece box, in window client pixels.
+// Rectangles are half-open: a point is inside when Left <= x < Right and
+// Top <= y < Bottom. Plain C++: testable without a window.
+#pragma once
+
+#include "position/board.h"
+
+#include <cstdint>
+
+namespace kivo {
+
+struct Rect {
+    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    constexpr bool Contains(std::int32_t x, std::int32_t y) const {
+        return Left <= x && x < Right && Top <= y && y < Bottom;
+    }
+    constexpr std::int32_t Width() const { return Right - Left; }
+    constexpr std::int32_t Height() const { return Bottom - Top; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    std::int32_t x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// The geometry values, fixed at start-up from ImgSpec.txt and the board picture's size.
+struct Geometry {
+    std::int32_t SqrSize = 32;
+    std::int32_t BrdSize = 256;
+    std::int32_t a8Left = 0;
+    std::int32_t a8Top = 0;
+    Rect SqrRect;    // (0, 0, SqrSize, SqrSize)
+    Rect BrdRect;    // the 64 squares
+    Rect BrdImgRect; // the whole board picture
+    std::int32_t ExtraWidth = 0;  // board picture width - 296 (before the window fitting)
+    std::int32_t ExtraHeight = 0; // board picture height - 304
+    Rect PcsBoxRect; // the piece box
+};
+
+// Derives every value from the square size, the place of a8 and the picture's size.
+Geometry MakeGeometry(std::int32_t sqrSize, std::int32_t a8Left, std::int32_t a8Top,
+                      std::int32_t brdImgWidth, std::int32_t brdImgHeight);
+
+// The cell of a piece code in the piece sheet: row 0 light, row 1 dark.
+Rect PcCellRect(const Geometry& g, PieceCode code, bool dark);
+// The square index under a window point, or -1.
+std::int32_t BrdHit(const Geometry& g, std::int32_t x, std::int32_t y);
+// The piece code under a window point in the piece box, or PcEmpty.
+PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y);
+// The top-left corner of a square in the window.
+Point SqrLoc(const Geometry& g, std::int32_t index);
+// The reference point of a piece's cell in the piece box (one pixel below the cell's top).
+Point PcsBoxCellLoc(const Geometry& g, PieceCode code);
+
+// The window fitting: ExtraWidth and ExtraHeight raised to at least -130 and -100,
+// and the client size that follows (551 x 456 at the design size).
+struct WindowFit {
+    std::int32_t ExtraWidth = 0;
+    std::int32_t ExtraHeight = 0;
+    std::int32_t ClientWidth = 551;
+    std::int32_t ClientHeight = 456;
+};
+WindowFit FitWindow(const Geometry& g);
+
+} // namespace kivo

@@ -1,0 +1,32 @@
+// Code page 932 (Shift_JIS as Windows writes it): the program's own text encoding.
+// Everything here is plain C++; the QString side lives in qtcodec.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+// The lead-byte test of code page 932: the first byte of a double-byte character.
+constexpr bool IsLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The double-byte question mark "？" that stands for a character code page 932 lacks.
+inline constexpr std::string_view Cp932QuestionMark = "\x81\x48";
+
+// Code page 932 bytes to UTF-8. Bytes that are no valid code page 932 become U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// UTF-8 to code page 932. A character that code page 932 lacks, and any byte that
+// is no valid UTF-8, becomes "？" (0x81 0x48), never an ASCII byte.
+std::string Utf8ToCp932(std::string_view utf8);
+
+// The program's texts are written as UTF-8 literals in the sources; Sj turns one
+// into the code page 932 bytes the program works with.
+inline std::string Sj(std::string_view utf8Literal) { return Utf8ToCp932(utf8Literal); }
+
+// True when the bytes form valid UTF-8 (an empty text and plain ASCII are valid).
+bool IsValidUtf8(std::string_view bytes);
+
+} // namespace kivo

@@ -1,0 +1,84 @@
+// Fakes of the platform interfaces for tests: they record what the program asked
+// and answer as a test tells them, without blocking.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivo {
+
+class FakeClipboard final : public IClipboard {
+public:
+    std::optional<std::string> text;   // nothing: the clipboard holds no text
+    bool holdsPicture = false;         // some other format; gone after SetText
+    bool failGet = false, failSet = false;
+    int setCount = 0;
+    bool HasText() override;
+    std::string GetText() override;
+    void SetText(const std::string& cp932) override;
+};
+
+class FakeMessageBoxes final : public IMessageBoxes {
+public:
+    enum class Kind { Error, Info, ErrorReport, Question };
+    struct Box {
+        Kind kind;
+        std::string caption; // code page 932, as the real box would show it
+        std::string text;    // code page 932, as the real box would show it
+    };
+    std::vector<Box> boxes;
+    bool answerYes = true;
+    void Error(QWidget* parent, const std::string& cp932) override;
+    void Info(QWidget* parent, const std::string& cp932) override;
+    void ErrorReport(QWidget* parent, const std::string& cp932) override;
+    bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
+                  const std::string& cp932Text) override;
+};
+
+class FakeDocumentsFolder final : public IDocumentsFolder {
+public:
+    std::optional<std::string> path; // nothing: the query fails
+    std::optional<std::string> DocumentsPath() override { return path; }
+};
+
+class FakeSaveDialog final : public ISaveDialog {
+public:
+    std::vector<SaveDialogRequest> requests;
+    std::optional<std::string> answer; // nothing: the user cancels
+    std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) override;
+};
+
+class FakeProcessLauncher final : public IProcessLauncher {
+public:
+    struct Start {
+        std::string program;
+        std::vector<std::string> args;
+    };
+    std::vector<Start> starts;
+    bool succeed = true;
+    bool StartDetached(const std::string& program, const std::vector<std::string>& args) override;
+};
+
+class FakeDocumentOpener final : public IDocumentOpener {
+public:
+    std::vector<std::string> opened;
+    bool succeed = true;
+    bool Open(const std::string& nativePath) override;
+};
+
+struct FakePlatform {
+    FakeClipboard clipboard;
+    FakeMessageBoxes messages;
+    FakeDocumentsFolder documents;
+    FakeSaveDialog saveDialog;
+    FakeProcessLauncher launcher;
+    FakeDocumentOpener opener;
+    Platform View() {
+        return Platform{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+    }
+};
+
+} // namespace kivo

@@ -1,0 +1,44 @@
+// Text files, folders and the program's own path. Paths are native file-system
+// paths (UTF-8 on Linux) with "/" separators.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivo {
+
+// Splits a text into lines at CR LF, a lone CR and a lone LF. The last line needs
+// no line end; a NUL byte ends the text. An empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Reads a whole text file into lines (SplitLines). A file that is valid UTF-8 and
+// holds non-ASCII bytes (with or without a UTF-8 byte-order mark) is converted to
+// code page 932; every other file is taken as code page 932 bytes unchanged.
+// Returns false, with no message, when the file cannot be opened; throws KivoError
+// with the system's description when reading fails after it was opened.
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines);
+
+// Creates or replaces a file holding each line followed by CR LF. Throws KivoError
+// with the system's description when creating, writing or closing fails.
+void WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
+
+// As WriteTextFile, but the old file stays untouched unless the new one has been
+// written completely: the lines go to a temporary file in the same folder, which
+// is flushed to disk and then renamed over `path`.
+void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+bool FileExists(const std::string& path); // a regular file (or a link to one)
+bool DirExists(const std::string& path);
+// Creates the folder together with every missing parent. True when it exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// The full path of the running executable, with links resolved.
+std::string ExePath();
+// The folder part of a path up to and including its last "/".
+std::string ExtractFileDir(const std::string& path);
+
+// The system's description of an errno value, as code page 932 text.
+std::string SysErrorText(int errnum);
+
+} // namespace kivo

@@ -1,0 +1,91 @@
+// What the program asks of the desktop, behind small interfaces so that tests can
+// put fakes in their place (platform/fakes). Texts are code page 932 bytes; paths
+// are native paths (UTF-8 on Linux).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kivo {
+
+// The shared clipboard, opened and closed for every single access.
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    virtual bool HasText() = 0;
+    // The clipboard's text, empty when it holds none. Throws KivoError
+    // ("クリップボードを開くことができません") when the clipboard cannot be read.
+    virtual std::string GetText() = 0;
+    // Replaces everything the clipboard holds, in every format, by the text.
+    // Throws KivoError ("クリップボードを開くことができません") on failure.
+    virtual void SetText(const std::string& cp932) = 0;
+};
+
+// Modal message boxes, always with the single button "OK".
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // Caption "エラー", error icon.
+    virtual void Error(QWidget* parent, const std::string& cp932) = 0;
+    // Caption "情報", information icon.
+    virtual void Info(QWidget* parent, const std::string& cp932) = 0;
+    // The window's standard error report: caption "kivo", error icon, the failure's
+    // text with a full stop added when its last character sorts after ".".
+    virtual void ErrorReport(QWidget* parent, const std::string& cp932) = 0;
+    // A question with the buttons Yes and No (used before replacing a file).
+    virtual bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
+                          const std::string& cp932Text) = 0;
+};
+
+// The user's documents folder.
+class IDocumentsFolder {
+public:
+    virtual ~IDocumentsFolder() = default;
+    // The absolute path without a trailing "/", or nothing when the query fails.
+    virtual std::optional<std::string> DocumentsPath() = 0;
+};
+
+// The save-file dialog.
+struct SaveDialogRequest {
+    std::string title;         // code page 932
+    std::string suggestedName; // code page 932, no folder
+    std::string defaultSuffix; // without the dot, e.g. "gif"
+    // Filters as (name, patterns) pairs, e.g. {"All", "*"}, {"Graphic", "*.bmp *.gif"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+class ISaveDialog {
+public:
+    virtual ~ISaveDialog() = default;
+    // The chosen full path (native), or nothing when the user cancels. The dialog
+    // asks before replacing an existing file and remembers the filter chosen last.
+    virtual std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
+};
+
+// Starting other programs and opening documents.
+class IProcessLauncher {
+public:
+    virtual ~IProcessLauncher() = default;
+    // Starts a program detached, without a shell. True when it started.
+    virtual bool StartDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+class IDocumentOpener {
+public:
+    virtual ~IDocumentOpener() = default;
+    // Asks the desktop to open a document with its default program.
+    virtual bool Open(const std::string& nativePath) = 0;
+};
+
+// The set the application hands to its window. Not owned.
+struct Platform {
+    IClipboard* clipboard = nullptr;
+    IMessageBoxes* messages = nullptr;
+    IDocumentsFolder* documents = nullptr;
+    ISaveDialog* saveDialog = nullptr;
+    IProcessLauncher* launcher = nullptr;
+    IDocumentOpener* opener = nullptr;
+};
+
+} // namespace kivo

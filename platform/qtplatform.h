@@ -1,0 +1,68 @@
+// The Qt implementations of the platform interfaces.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QString>
+#include <memory>
+
+namespace kivo {
+
+class QtClipboard final : public IClipboard {
+public:
+    bool HasText() override;
+    std::string GetText() override;
+    void SetText(const std::string& cp932) override;
+};
+
+class QtMessageBoxes final : public IMessageBoxes {
+public:
+    void Error(QWidget* parent, const std::string& cp932) override;
+    void Info(QWidget* parent, const std::string& cp932) override;
+    void ErrorReport(QWidget* parent, const std::string& cp932) override;
+    bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
+                  const std::string& cp932Text) override;
+};
+
+class QtDocumentsFolder final : public IDocumentsFolder {
+public:
+    std::optional<std::string> DocumentsPath() override;
+};
+
+class QtSaveDialog final : public ISaveDialog {
+public:
+    std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) override;
+
+private:
+    QString lastFilter_; // the filter chosen last, offered again at the next showing
+    QString lastDir_;    // the folder used last
+};
+
+class QtProcessLauncher final : public IProcessLauncher {
+public:
+    bool StartDetached(const std::string& program, const std::vector<std::string>& args) override;
+};
+
+class QtDocumentOpener final : public IDocumentOpener {
+public:
+    bool Open(const std::string& nativePath) override;
+};
+
+// All of the above, owned together.
+struct QtPlatform {
+    QtClipboard clipboard;
+    QtMessageBoxes messages;
+    QtDocumentsFolder documents;
+    QtSaveDialog saveDialog;
+    QtProcessLauncher launcher;
+    QtDocumentOpener opener;
+    Platform View() {
+        return Platform{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+    }
+};
+
+// The text the standard error report shows for a failure's text: a full stop is
+// added when the last character sorts after ".".
+std::string ErrorReportText(const std::string& cp932);
+
+} // namespace kivo

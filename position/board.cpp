@@ -1,0 +1,75 @@
+#include "position/board.h"
+
+namespace kivo {
+
+const LnrBrdT IniLnrBrd = {
+    13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
+    13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
+    13, 10, 8,  9,  11, 12, 9,  8,  10, 13, // rank 1
+    13, 7,  7,  7,  7,  7,  7,  7,  7,  13, // rank 2
+    13, 6,  6,  6,  6,  6,  6,  6,  6,  13, //
+    13, 6,  6,  6,  6,  6,  6,  6,  6,  13, //
+    13, 6,  6,  6,  6,  6,  6,  6,  6,  13, //
+    13, 6,  6,  6,  6,  6,  6,  6,  6,  13, //
+    13, 5,  5,  5,  5,  5,  5,  5,  5,  13, // rank 7
+    13, 2,  4,  3,  1,  0,  3,  4,  2,  13, // rank 8
+    13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
+    13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
+};
+
+int SqrName2Index(std::string_view name) {
+    const int l = name.size() > 0 ? static_cast<unsigned char>(name[0]) : 0;
+    const int d = name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0;
+    return (d - 48 + 1) * 10 + (l - 97 + 1);
+}
+
+std::string Index2SqrName(int index) {
+    if (index <= 20) return "??";
+    std::string s(2, ' ');
+    s[0] = static_cast<char>(index % 10 + 96);
+    s[1] = static_cast<char>(index / 10 + 47);
+    return s;
+}
+
+int EpVictimSqr(int from, int to) {
+    const int d = from - to;
+    if (d == 9 || d == -11) return from + 1;
+    if (d == 11 || d == -9) return from - 1;
+    return 0;
+}
+
+PieceCode ChgPcColor(PieceCode code) { return static_cast<PieceCode>(12 - code); }
+
+PieceCode ChgPcKind(PieceCode code) {
+    if (code <= 5) return code == 5 ? 0 : static_cast<PieceCode>(code + 1);
+    if (code == 7) return 12;
+    return static_cast<PieceCode>(code - 1);
+}
+
+bool CstlHomeOk(const LnrBrdT& brd, CstlRight right) {
+    switch (right) {
+    case CstlRight::WtK: return brd[SqE1] == WtKing && brd[SqH1] == WtRook;
+    case CstlRight::WtQ: return brd[SqE1] == WtKing && brd[SqA1] == WtRook;
+    case CstlRight::BkK: return brd[SqE8] == BkKing && brd[SqH8] == BkRook;
+    case CstlRight::BkQ: return brd[SqE8] == BkKing && brd[SqA8] == BkRook;
+    }
+    return false;
+}
+
+void InitBoard(LnrBrdT& brd) { brd = IniLnrBrd; }
+
+void ClearBoard(LnrBrdT& brd) {
+    for (int i = 21; i <= 98; ++i)
+        if (brd[i] != PcOffBrd) brd[i] = PcEmpty;
+}
+
+PcCounts CountPcs(const LnrBrdT& brd) {
+    PcCounts c;
+    for (int i = 21; i <= 98; ++i) {
+        if (brd[i] <= 5) ++c.black;
+        else if (brd[i] > 6 && brd[i] < 13) ++c.white;
+    }
+    return c;
+}
+
+} // namespace kivo

@@ -1,0 +1,12 @@
+// The main of the GUI tests: one QApplication for the whole run, on the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,26 @@
+// Helpers for tests: a temporary folder removed at the end of the test, and
+// small file utilities.
+#pragma once
+
+#include <string>
+
+namespace kivo::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in
+// it when the object goes. Path() ends with "/".
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+} // namespace kivo::test

@@ -1,0 +1,36 @@
+// TextDiag.txt: the text-diagram template, its piece strings and the texts that
+// wrap the FEN and the piece counts. Plain C++ on code page 932 bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivo {
+
+struct TextDiag {
+    std::vector<std::string> TxtDiaTmpl; // the template lines, in file order
+    std::array<std::int32_t, 8> RankLine{}; // entry 0 rank 8 ... entry 7 rank 1; lines from 1
+    std::array<std::int32_t, 8> FileCol{};  // entry 0 file a ... entry 7 file h; bytes from 1
+    std::array<std::string, 13> Men;        // the piece string of each piece code
+    std::string BefFEN, AftFEN, BefWhiteNum, BetWtBkNum, BefBlackNum;
+};
+
+// The n-th field (from 1) of a text split at a separator; the last field repeats.
+std::string GetNthFld(int n, std::string_view text, std::string_view separator);
+// Drops one leading and one trailing quote character (' or ").
+std::string DelQuotes(std::string_view text);
+// Eight integers from a comma-separated text; throws KivoError for a non-integer field.
+std::array<std::int32_t, 8> Str2Ints8(std::string_view text);
+// Thirteen piece strings from a comma-separated text.
+std::array<std::string, 13> Str2Men(std::string_view text);
+
+// Parses the lines of a TextDiag.txt. Throws FatalConfigError for a missing or
+// non-integer Lines, Rank or File, and for a Lines beyond the file's end.
+TextDiag ParseTextDiag(const std::vector<std::string>& lines);
+// Reads TextDiag.txt from prefsDir, else from exeDir ("TextDiag.txt が見つかりません").
+TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir);
+
+} // namespace kivo
