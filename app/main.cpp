@@ -1,0 +1,6 @@
+// kivo: a chess diagram editor.
+#include <QApplication>
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,2 @@
+// Placeholder: the FEN reader and writer land here.
+namespace kivo {}
