@@ -16,3 +16,6 @@ bool TForm1::eventFilter(QObject* w, QEvent* e) { return QMainWindow::eventFilte
 void TForm1::ReportError(const std::string& t) { ctx_.platform.messages->ErrorReport(this, t); }
 void TForm1::ConnectCommands() {}
 } // namespace kivo
+namespace kivo {
+void TForm1::SetClientSize(int, int) {}
+} // namespace kivo

@@ -30,6 +30,8 @@ public:
 
     // Runs the creation handler; the application calls it once, before show().
     void FormCreate();
+    // Sets the size of the client area (the window without its menu bar and frame).
+    void SetClientSize(int width, int height);
 
     // --- Board array (tform1.cpp) ---
     void CountAndShowPcNumbers();
