@@ -11,7 +11,7 @@
 namespace kivo {
 
 struct TextDiag {
-    std::vector<std::string> TxtDiaTmpl; // the template lines, in file order
+    std::vector<std::string> TxtDiaTmpl;    // the template lines, in file order
     std::array<std::int32_t, 8> RankLine{}; // entry 0 rank 8 ... entry 7 rank 1; lines from 1
     std::array<std::int32_t, 8> FileCol{};  // entry 0 file a ... entry 7 file h; bytes from 1
     std::array<std::string, 13> Men;        // the piece string of each piece code

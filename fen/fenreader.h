@@ -1,0 +1,76 @@
+// The FEN reader: finds one FEN record in any text (code page 932 bytes) and turns
+// it into a position. Lenient through its search, not through a grammar: the
+// record may stand inside other text, trailing fields may be missing, and a field
+// that cannot be used ends the reading quietly.
+#pragma once
+
+#include "position/board.h"
+#include "position/settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+// The characters that may stand in a placement.
+inline constexpr std::string_view FenPlacementChars = "0123456789KQRBNPkqrbnp";
+// The characters that may stand anywhere in a FEN record.
+inline constexpr std::string_view FenTextChars = " -/Wwacdefgh0123456789KQRBNPkqrbnp";
+
+// Skips leading bytes of value 32 or less and ideographic spaces (0x81 0x40, only
+// recognised while at least two bytes remain).
+std::string_view TrimLeftBlanks(std::string_view text);
+
+// Drops every double-byte character (lead byte and the byte after it, whatever it
+// is) and every other byte of 127 and above. One pass over the text.
+std::string DelMultiByteChars(std::string_view text);
+
+// The value of a text of decimal digits only ("007" gives 7). The empty text
+// gives -1; a text whose k-th byte is the first that is no digit gives -k. A
+// value beyond 2147483647 is no number either: it gives the negative position of
+// the digit at which the value passes that limit. Positions beyond the 32-bit
+// range give -2147483647.
+std::int32_t Str2NonNegInt(std::string_view text);
+
+// The fields of a record, separated by single blanks: two blanks in a row give an
+// empty field, and once the record is used up every call gives the empty text.
+class FenFieldReader {
+public:
+    explicit FenFieldReader(std::string_view record) : record_(record) {}
+    std::string_view NextFENFld();
+
+private:
+    std::string_view record_;
+    std::size_t next_ = 0; // where the next field starts; beyond the end when used up
+};
+
+// The extracted record of a text: from the byte where the placement around the
+// first "/" starts, forwards while the bytes may stand in a FEN record. Empty
+// when `source` holds no "/". `source` is the text after TrimLeftBlanks and
+// DelMultiByteChars; the result is a part of it.
+std::string_view FindFENRecord(std::string_view source);
+
+struct FenReadResult {
+    enum class Outcome {
+        Nothing,      // no "/" in the text: nothing changes, no message
+        Not64Squares, // the placement does not describe 64 squares: error box, no change
+        Applied,      // brd and pnl hold the new position
+    };
+    Outcome outcome = Outcome::Nothing;
+    LnrBrdT brd{};   // for Applied: cleared, then filled from the record
+    FenPnlState pnl; // for Applied: cleared settings, then the fields read
+    // For Applied: how many fields were read before the reading stopped, from 1
+    // (placement only) to 6 (everything up to the move number). 0 otherwise.
+    int fieldsApplied = 0;
+};
+
+// Reads the first FEN record found in a code page 932 text (the paste command).
+FenReadResult ReadFEN(std::string_view cp932Text);
+
+// The text of the error box for a placement that does not describe 64 squares:
+// three lines joined by CR LF, in code page 932.
+std::string Not64SqrsMessage();
+
+} // namespace kivo

@@ -1,0 +1,21 @@
+// The FEN writer: the position as one line of text, the six FEN fields wrapped in
+// the two texts of the text-diagram template. The settings are copied as the
+// panel shows them, without validation.
+#pragma once
+
+#include "position/board.h"
+#include "position/settings.h"
+
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+// The four EPD fields: placement, side to move, castling, en-passant text.
+std::string Epd2Buff(const LnrBrdT& brd, const FenPnlState& pnl);
+
+// befFEN, the EPD fields, the half-move text and the move-number text, then aftFEN.
+std::string FEN2Buff(const LnrBrdT& brd, const FenPnlState& pnl, std::string_view befFEN,
+                     std::string_view aftFEN);
+
+} // namespace kivo

@@ -1,2 +1,0 @@
-// Placeholder: the FEN reader and writer land here.
-namespace kivo {}
