@@ -1,14 +1,238 @@
-// Placeholder until the file functions land.
 #include "platform/fileio.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kivo {
-std::vector<std::string> SplitLines(std::string_view) { return {}; }
-bool ReadTextFile(const std::string&, std::vector<std::string>&) { return false; }
-void WriteTextFile(const std::string&, const std::vector<std::string>&) {}
-void WriteTextFileAtomic(const std::string&, const std::vector<std::string>&) {}
-bool FileExists(const std::string&) { return false; }
-bool DirExists(const std::string&) { return false; }
-bool ForceDirectories(const std::string&) { return false; }
-std::string ExePath() { return {}; }
-std::string ExtractFileDir(const std::string& p) { return p; }
-std::string SysErrorText(int) { return {}; }
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+[[noreturn]] void ThrowSysError(int errnum) {
+    throw KivoError(SysErrorText(errnum));
+}
+
+// Closes a descriptor once; the destructor only cleans up after a failure.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    // Closes and returns 0, or the errno of the failed close.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& l : lines) text.append(l).append("\r\n");
+    return text;
+}
+
+// Writes all bytes; returns 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+mode_t CurrentUmask() {
+    // Read without changing it (umask() can only be read by setting it).
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                found = true;
+                break;
+            }
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+std::string StripTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    while (start < n) {
+        std::size_t i = start;
+        while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+        lines.emplace_back(text.substr(start, i - start));
+        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    Fd file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return false; // a folder is no file
+
+    std::string bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowSysError(errno);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    if (const int err = file.Close()) ThrowSysError(err);
+
+    std::string_view text = bytes;
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    std::string converted;
+    // UTF-8 (typically a file edited on Linux) becomes code page 932; pure ASCII is
+    // the same in both. Anything else is taken as code page 932 already.
+    if (IsValidUtf8(text)) {
+        if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+        converted = Utf8ToCp932(text);
+        text = converted;
+    }
+    lines = SplitLines(text);
+    return true;
+}
+
+void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) ThrowSysError(errno);
+    Fd file(fd);
+    if (const int err = WriteAll(fd, JoinLines(lines))) ThrowSysError(err);
+    if (const int err = file.Close()) ThrowSysError(err);
+}
+
+void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines) {
+    const std::string dir = ExtractFileDir(path);
+    std::string tmp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) ThrowSysError(errno);
+    Fd file(fd);
+    int err = WriteAll(fd, JoinLines(lines));
+    if (!err && ::fchmod(fd, 0666 & ~CurrentUmask()) != 0) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err) err = file.Close();
+    if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(tmp.c_str());
+        ThrowSysError(err);
+    }
+    // Make the rename itself durable; the file is in place already, so a failure
+    // here is not reported.
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& path) {
+    const std::string dir = StripTrailingSlashes(path);
+    if (dir.empty()) return false;
+    if (DirExists(dir)) return true;
+    const std::size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !ForceDirectories(dir.substr(0, slash)))
+        return false;
+    if (::mkdir(dir.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && DirExists(dir); // made meanwhile by someone else
+}
+
+std::string ExePath() {
+    std::string buf(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            buf.resize(static_cast<std::size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string ExtractFileDir(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string SysErrorText(int errnum) {
+    char buf[512];
+    // The GNU strerror_r returns the text, which need not be in buf.
+    const char* text = strerror_r(errnum, buf, sizeof buf);
+    std::string_view s = text ? text : "";
+    if (IsValidUtf8(s)) return Utf8ToCp932(s);
+    // Some other locale encoding: keep the ASCII, mark the rest.
+    std::string out;
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
+        else
+            out += Cp932QuestionMark;
+    }
+    return out;
+}
+
 } // namespace kivo
