@@ -4,20 +4,28 @@ namespace kivo {
 
 bool& CstlBox(FenPnlState& s, CstlRight right) {
     switch (right) {
-    case CstlRight::WtK: return s.ChBoxCstlWtK;
-    case CstlRight::WtQ: return s.ChBoxCstlWtQ;
-    case CstlRight::BkK: return s.ChBoxCstlBkK;
-    case CstlRight::BkQ: break;
+    case CstlRight::WtK:
+        return s.ChBoxCstlWtK;
+    case CstlRight::WtQ:
+        return s.ChBoxCstlWtQ;
+    case CstlRight::BkK:
+        return s.ChBoxCstlBkK;
+    case CstlRight::BkQ:
+        break;
     }
     return s.ChBoxCstlBkQ;
 }
 
 bool& CstlMark(FenPnlState& s, CstlRight right) {
     switch (right) {
-    case CstlRight::WtK: return s.marks.ChBoxCstlWtK;
-    case CstlRight::WtQ: return s.marks.ChBoxCstlWtQ;
-    case CstlRight::BkK: return s.marks.ChBoxCstlBkK;
-    case CstlRight::BkQ: break;
+    case CstlRight::WtK:
+        return s.marks.ChBoxCstlWtK;
+    case CstlRight::WtQ:
+        return s.marks.ChBoxCstlWtQ;
+    case CstlRight::BkK:
+        return s.marks.ChBoxCstlBkK;
+    case CstlRight::BkQ:
+        break;
     }
     return s.marks.ChBoxCstlBkQ;
 }
@@ -27,7 +35,9 @@ void SetSideToMove(FenPnlState& s, Side side) {
     s.RBtnBkToMove = side == Side::Black;
 }
 
-void SetFenPnlColorNorm(FenPnlState& s) { s.marks = FenPnlMarks{}; }
+void SetFenPnlColorNorm(FenPnlState& s) {
+    s.marks = FenPnlMarks{};
+}
 
 void InitSettings(FenPnlState& s) {
     SetFenPnlColorNorm(s);
@@ -71,6 +81,14 @@ void MarkedWriteSide(FenPnlState& s, Side side) {
         s.marks.RBtnWtToMove = false;
     }
     SetSideToMove(s, side);
+}
+
+bool CounterCharOk(char32_t c) {
+    return c == 8 || (c >= '0' && c <= '9');
+}
+
+bool EnPssnCharOk(char32_t c) {
+    return c == 8 || c == '-' || c == '3' || c == '6' || (c >= 'a' && c <= 'h');
 }
 
 std::string DelLeadingZeros(std::string_view text) {

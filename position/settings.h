@@ -61,6 +61,12 @@ void MarkedWriteCstl(FenPnlState& s, CstlRight right, bool value);
 void MarkedWriteEnPssn(FenPnlState& s, std::string_view text);
 void MarkedWriteSide(FenPnlState& s, Side side);
 
+// The typing filters of the three text fields: true when a typed character may
+// reach the field. Backspace (8) passes both; every other control character fails.
+// EdHalfMove and Ed1stMoveNum take "0" to "9"; EdEnPssnTgt "-", "3", "6", "a" to "h".
+bool CounterCharOk(char32_t c);
+bool EnPssnCharOk(char32_t c);
+
 // "007" gives "7", "000" gives "0"; a text of at most one character is unchanged.
 std::string DelLeadingZeros(std::string_view text);
 

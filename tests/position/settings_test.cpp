@@ -125,6 +125,19 @@ TEST(Settings, SetSideToMoveExcludesTheOther) {
     EXPECT_EQ(Describe(s), "W1 B0 K0 Q0 k0 q0 ep:- 0 1");
 }
 
+TEST(Settings, TypingFilters) {
+    std::u32string counter, enPssn;
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        if (CounterCharOk(c)) counter += c;
+        if (EnPssnCharOk(c)) enPssn += c;
+    }
+    EXPECT_TRUE(counter == U"\b0123456789");
+    EXPECT_TRUE(enPssn == U"\b-36abcdefgh");
+    // Full-width digits and upper-case letters stay out.
+    EXPECT_FALSE(CounterCharOk(U'\uFF11'));
+    EXPECT_FALSE(EnPssnCharOk(U'E'));
+}
+
 TEST(Settings, DelLeadingZeros) {
     const struct {
         const char* in;
