@@ -1,16 +1,164 @@
-// Placeholder until the Qt platform lands.
 #include "platform/qtplatform.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/qtcodec.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+
 namespace kivo {
-bool QtClipboard::HasText() { return false; }
-std::string QtClipboard::GetText() { return {}; }
-void QtClipboard::SetText(const std::string&) {}
-void QtMessageBoxes::Error(QWidget*, const std::string&) {}
-void QtMessageBoxes::Info(QWidget*, const std::string&) {}
-void QtMessageBoxes::ErrorReport(QWidget*, const std::string&) {}
-bool QtMessageBoxes::AskYesNo(QWidget*, const std::string&, const std::string&) { return false; }
-std::optional<std::string> QtDocumentsFolder::DocumentsPath() { return std::nullopt; }
-std::optional<std::string> QtSaveDialog::Run(QWidget*, const SaveDialogRequest&) { return std::nullopt; }
-bool QtProcessLauncher::StartDetached(const std::string&, const std::vector<std::string>&) { return false; }
-bool QtDocumentOpener::Open(const std::string&) { return false; }
-std::string ErrorReportText(const std::string& t) { return t; }
+
+namespace {
+
+[[noreturn]] void ThrowClipboardError() {
+    throw KivoError(Sj("クリップボードを開くことができません"));
+}
+
+QClipboard* Clipboard() {
+    QClipboard* cb = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+    if (!cb) ThrowClipboardError();
+    return cb;
+}
+
+// A modal box with one "OK" button.
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+               const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace
+
+std::string ErrorReportText(const std::string& cp932) {
+    // Find where the last character starts, stepping over double-byte characters
+    // so that a trail byte is never taken for a character of its own.
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 0; i < cp932.size(); ++i) {
+        last = i;
+        if (IsLeadByte(static_cast<unsigned char>(cp932[i]))) ++i;
+    }
+    if (last != std::string::npos && static_cast<unsigned char>(cp932[last]) > '.')
+        return cp932 + ".";
+    return cp932;
+}
+
+// ---- Clipboard -------------------------------------------------------------
+
+bool QtClipboard::HasText() {
+    const QMimeData* data = Clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+std::string QtClipboard::GetText() {
+    return FromQString(Clipboard()->text());
+}
+
+void QtClipboard::SetText(const std::string& cp932) {
+    QClipboard* cb = Clipboard();
+    const QString text = ToQString(cp932);
+    cb->setText(text); // replaces every format the clipboard held
+    // Qt reports no failure; a clipboard that did not take the text reads back
+    // something else.
+    if (cb->text() != text) ThrowClipboardError();
+}
+
+// ---- Message boxes ---------------------------------------------------------
+
+void QtMessageBoxes::Error(QWidget* parent, const std::string& cp932) {
+    ShowOkBox(parent, QMessageBox::Critical, ToQString(Sj("エラー")), ToQString(cp932));
+}
+
+void QtMessageBoxes::Info(QWidget* parent, const std::string& cp932) {
+    ShowOkBox(parent, QMessageBox::Information, ToQString(Sj("情報")), ToQString(cp932));
+}
+
+void QtMessageBoxes::ErrorReport(QWidget* parent, const std::string& cp932) {
+    ShowOkBox(parent, QMessageBox::Critical, QStringLiteral("kivo"),
+              ToQString(ErrorReportText(cp932)));
+}
+
+bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& cp932Caption,
+                              const std::string& cp932Text) {
+    QMessageBox box(QMessageBox::Question, ToQString(cp932Caption), ToQString(cp932Text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(ToQString(Sj("はい")), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(ToQString(Sj("いいえ")), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+// ---- Documents folder ------------------------------------------------------
+
+std::optional<std::string> QtDocumentsFolder::DocumentsPath() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty() || QDir::isRelativePath(path)) return std::nullopt;
+    std::string native = PathFromQString(QDir::cleanPath(path));
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    return native;
+}
+
+// ---- Save dialog -----------------------------------------------------------
+
+std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRequest& request) {
+    QFileDialog dialog(parent, ToQString(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setSizeGripEnabled(true);
+
+    QStringList filters;
+    for (const auto& [name, patterns] : request.filters) {
+        // Patterns may come separated by ";" as well as by blanks.
+        QString p = ToQString(patterns);
+        p.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << ToQString(name) + QStringLiteral(" (") + p.simplified() + QLatin1Char(')');
+    }
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!lastFilter_.isEmpty() && filters.contains(lastFilter_))
+        dialog.selectNameFilter(lastFilter_);
+
+    if (!lastDir_.isEmpty()) dialog.setDirectory(lastDir_);
+    dialog.setDefaultSuffix(ToQString(request.defaultSuffix));
+    if (!request.suggestedName.empty()) dialog.selectFile(ToQString(request.suggestedName));
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+    const QString chosen = QDir::cleanPath(files.front());
+    lastFilter_ = dialog.selectedNameFilter();
+    lastDir_ = QFileInfo(chosen).absolutePath();
+    return PathFromQString(QDir::toNativeSeparators(chosen));
+}
+
+// ---- Processes and documents -----------------------------------------------
+
+bool QtProcessLauncher::StartDetached(const std::string& program,
+                                      const std::vector<std::string>& args) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(args.size()));
+    for (const auto& a : args) list << PathToQString(a);
+    return QProcess::startDetached(PathToQString(program), list);
+}
+
+bool QtDocumentOpener::Open(const std::string& nativePath) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(nativePath)));
+}
+
 } // namespace kivo

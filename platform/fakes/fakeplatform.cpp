@@ -1,14 +1,65 @@
-// Placeholder until the fakes land.
 #include "platform/fakes/fakeplatform.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/qtplatform.h"
+
 namespace kivo {
-bool FakeClipboard::HasText() { return text.has_value(); }
-std::string FakeClipboard::GetText() { return text.value_or(""); }
-void FakeClipboard::SetText(const std::string& t) { text = t; ++setCount; }
-void FakeMessageBoxes::Error(QWidget*, const std::string& t) { boxes.push_back({Kind::Error, "", t}); }
-void FakeMessageBoxes::Info(QWidget*, const std::string& t) { boxes.push_back({Kind::Info, "", t}); }
-void FakeMessageBoxes::ErrorReport(QWidget*, const std::string& t) { boxes.push_back({Kind::ErrorReport, "", t}); }
-bool FakeMessageBoxes::AskYesNo(QWidget*, const std::string& c, const std::string& t) { boxes.push_back({Kind::Question, c, t}); return answerYes; }
-std::optional<std::string> FakeSaveDialog::Run(QWidget*, const SaveDialogRequest& r) { requests.push_back(r); return answer; }
-bool FakeProcessLauncher::StartDetached(const std::string& p, const std::vector<std::string>& a) { starts.push_back({p, a}); return succeed; }
-bool FakeDocumentOpener::Open(const std::string& p) { opened.push_back(p); return succeed; }
+
+namespace {
+[[noreturn]] void ThrowClipboardError() {
+    throw KivoError(Sj("クリップボードを開くことができません"));
+}
+} // namespace
+
+bool FakeClipboard::HasText() {
+    return text.has_value();
+}
+
+std::string FakeClipboard::GetText() {
+    if (failGet) ThrowClipboardError();
+    return text.value_or(std::string());
+}
+
+void FakeClipboard::SetText(const std::string& cp932) {
+    if (failSet) ThrowClipboardError();
+    text = cp932;
+    holdsPicture = false; // setting the text empties every other format
+    ++setCount;
+}
+
+void FakeMessageBoxes::Error(QWidget*, const std::string& cp932) {
+    boxes.push_back({Kind::Error, Sj("エラー"), cp932});
+}
+
+void FakeMessageBoxes::Info(QWidget*, const std::string& cp932) {
+    boxes.push_back({Kind::Info, Sj("情報"), cp932});
+}
+
+void FakeMessageBoxes::ErrorReport(QWidget*, const std::string& cp932) {
+    boxes.push_back({Kind::ErrorReport, "kivo", ErrorReportText(cp932)});
+}
+
+bool FakeMessageBoxes::AskYesNo(QWidget*, const std::string& cp932Caption,
+                                const std::string& cp932Text) {
+    boxes.push_back({Kind::Question, cp932Caption, cp932Text});
+    return answerYes;
+}
+
+std::optional<std::string> FakeSaveDialog::Run(QWidget*, const SaveDialogRequest& request) {
+    requests.push_back(request);
+    return answer;
+}
+
+bool FakeProcessLauncher::StartDetached(const std::string& program,
+                                        const std::vector<std::string>& args) {
+    starts.push_back({program, args});
+    return succeed;
+}
+
+bool FakeDocumentOpener::Open(const std::string& nativePath) {
+    opened.push_back(nativePath);
+    return succeed;
+}
+
 } // namespace kivo

@@ -12,8 +12,9 @@ namespace kivo {
 
 class FakeClipboard final : public IClipboard {
 public:
-    std::optional<std::string> text;   // nothing: the clipboard holds no text
-    bool holdsPicture = false;         // some other format; gone after SetText
+    std::optional<std::string> text; // nothing: the clipboard holds no text
+    bool holdsPicture = false;       // some other format; gone after SetText
+    // GetText / SetText throw the clipboard's KivoError (HasText never fails).
     bool failGet = false, failSet = false;
     int setCount = 0;
     bool HasText() override;

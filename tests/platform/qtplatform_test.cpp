@@ -1,0 +1,311 @@
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/fakes/fakeplatform.h"
+#include "platform/qtcodec.h"
+#include "platform/qtplatform.h"
+#include "tests/support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kivo {
+namespace {
+
+const std::string kClipboardError = Sj("クリップボードを開くことができません");
+
+template <class F> std::string ErrorText(F&& f) {
+    try {
+        f();
+    } catch (const KivoError& e) {
+        return e.Text();
+    }
+    return "(no error)";
+}
+
+// Calls `handle` with the next modal widget that shows up, while the code under
+// test sits in its exec().
+void WhenModalShows(std::function<void(QWidget*)> handle, QWidget* notThis = nullptr) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle, notThis] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == notThis || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        handle(w);
+    });
+    timer->start();
+}
+
+QStringList ButtonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    return texts;
+}
+
+QAbstractButton* ButtonWithText(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(QtCodec, ToAndFromQString) {
+    struct Case {
+        std::string cp932;
+        QString text;
+    } cases[] = {
+        {"", QString()},
+        {"FEN w KQkq - 0 1\r\n", QStringLiteral("FEN w KQkq - 0 1\r\n")},
+        {"\x95\x5C\\\x83\x5C", QStringLiteral("表\\ソ")},
+        {"\xB1\x81\x40\x87\x40", QStringLiteral("ｱ　①")},
+        {"ab\x93\xFA\x96\x7B\x8C\xEA", QStringLiteral("ab日本語")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToQString(c.cp932), c.text) << c.cp932;
+        EXPECT_EQ(FromQString(c.text), c.cp932) << c.cp932;
+    }
+    EXPECT_EQ(ToQString("a\x80\x85\x40z"), QStringLiteral("a\uFFFD\uFFFDz"));
+}
+
+TEST(QtCodec, MissingCharactersBecomeQuestionMark) {
+    const std::string q = "\x81\x48";
+    EXPECT_EQ(FromQString(QStringLiteral("a€b")), "a" + q + "b");
+    EXPECT_EQ(FromQString(QString::fromUtf8("x😀y")), "x" + q + "y"); // one character
+    QString lone = QStringLiteral("a");
+    lone.append(QChar(0xD800)).append(QChar('b')).append(QChar(0xDC00));
+    EXPECT_EQ(FromQString(lone), "a" + q + "b" + q);
+}
+
+TEST(QtCodec, LongTextMatchesUtf8Path) {
+    std::string cp932;
+    for (int i = 0; i < 20000; ++i) cp932 += "\x93\xFA\x96\x7B abc\xB1\x80\x95\x5C\r\n";
+    const std::string utf8 = Cp932ToUtf8(cp932);
+    EXPECT_TRUE(ToQString(cp932) == QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+TEST(QtCodec, NativePaths) {
+    const std::string path = "/home/u/\xE6\x97\xA5\xE6\x9C\xAC/board 1.gif"; // UTF-8
+    EXPECT_EQ(PathToQString(path), QStringLiteral("/home/u/日本/board 1.gif"));
+    EXPECT_EQ(PathFromQString(PathToQString(path)), path);
+}
+
+TEST(ErrorReportText, FullStopAfterCharactersSortingAfterDot) {
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"", ""},
+        {"Disk full", "Disk full."},
+        {"Done.", "Done."},
+        {"Oops!", "Oops!"},
+        {"(x)", "(x)"},
+        {"-", "-"},
+        {"a/", "a/."},
+        {"5", "5."},
+        {"\x83\x5C", "\x83\x5C."},                  // "ソ", trail byte 0x5C
+        {Sj("開けません"), Sj("開けません") + "."}, // ends in a double-byte character
+        {"x\x81", "x\x81."},                        // lone lead byte at the end
+        {"\x81.", "\x81.."},                        // "." as the second byte of a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorReportText(c.text), c.shown) << c.text;
+}
+
+TEST(FakePlatform, ClipboardFailuresAndFormats) {
+    FakeClipboard cb;
+    cb.holdsPicture = true;
+    cb.SetText("abc");
+    EXPECT_FALSE(cb.holdsPicture);
+    EXPECT_EQ(cb.GetText(), "abc");
+    EXPECT_EQ(cb.setCount, 1);
+
+    cb.failGet = true;
+    EXPECT_EQ(ErrorText([&] { cb.GetText(); }), kClipboardError);
+    cb.failSet = true;
+    cb.holdsPicture = true;
+    EXPECT_EQ(ErrorText([&] { cb.SetText("new"); }), kClipboardError);
+    EXPECT_EQ(cb.text, "abc");
+    EXPECT_TRUE(cb.holdsPicture);
+    EXPECT_EQ(cb.setCount, 1);
+}
+
+TEST(FakePlatform, MessageBoxesRecordWhatWouldShow) {
+    FakeMessageBoxes m;
+    m.Error(nullptr, "e");
+    m.Info(nullptr, "i");
+    m.ErrorReport(nullptr, "Disk full");
+    m.answerYes = false;
+    EXPECT_FALSE(m.AskYesNo(nullptr, "c", "q"));
+    ASSERT_EQ(m.boxes.size(), 4u);
+    EXPECT_EQ(m.boxes[0].caption, Sj("エラー"));
+    EXPECT_EQ(m.boxes[1].caption, Sj("情報"));
+    EXPECT_EQ(m.boxes[2].caption, "kivo");
+    EXPECT_EQ(m.boxes[2].text, "Disk full.");
+    EXPECT_EQ(m.boxes[3].kind, FakeMessageBoxes::Kind::Question);
+    EXPECT_EQ(m.boxes[3].caption, "c");
+}
+
+TEST(QtClipboard, RoundTripReplacesOtherFormats) {
+    QClipboard* qcb = QGuiApplication::clipboard();
+    auto* mime = new QMimeData;
+    mime->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    qcb->setMimeData(mime);
+    ASSERT_TRUE(qcb->mimeData()->hasImage());
+
+    QtClipboard cb;
+    const std::string text = "\x93\xFA\x96\x7B\r\n\x95\x5C\xB1 rnbqkbnr/8 w - - 0 1\r\n";
+    cb.SetText(text);
+    EXPECT_TRUE(cb.HasText());
+    EXPECT_EQ(cb.GetText(), text);
+    EXPECT_FALSE(qcb->mimeData()->hasImage());
+    EXPECT_EQ(qcb->text(), QStringLiteral("日本\r\n表ｱ rnbqkbnr/8 w - - 0 1\r\n"));
+
+    qcb->setText(QStringLiteral("€ and ¥"));
+    EXPECT_EQ(cb.GetText(), "\x81\x48 and \x81\x48");
+    qcb->clear();
+    EXPECT_FALSE(cb.HasText());
+    EXPECT_EQ(cb.GetText(), "");
+}
+
+TEST(QtMessageBoxes, BoxesShowCaptionIconTextAndOneOkButton) {
+    QtMessageBoxes boxes;
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+    } seen;
+    auto record = [&seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        seen = {box->windowTitle(), box->text(), box->icon(), ButtonTexts(box)};
+        box->buttons().front()->click();
+    };
+
+    WhenModalShows(record);
+    boxes.Error(nullptr, Sj("画像がありません"));
+    EXPECT_EQ(seen.caption, QStringLiteral("エラー"));
+    EXPECT_EQ(seen.text, QStringLiteral("画像がありません"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+
+    WhenModalShows(record);
+    boxes.Info(nullptr, "kivo 1.0");
+    EXPECT_EQ(seen.caption, QStringLiteral("情報"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+
+    WhenModalShows(record);
+    boxes.ErrorReport(nullptr, Sj("開けません"));
+    EXPECT_EQ(seen.caption, QStringLiteral("kivo"));
+    EXPECT_EQ(seen.text, QStringLiteral("開けません."));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+TEST(QtMessageBoxes, AskYesNo) {
+    QtMessageBoxes boxes;
+    for (bool yes : {true, false}) {
+        QStringList buttons;
+        WhenModalShows([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            buttons = ButtonTexts(box);
+            ButtonWithText(box, yes ? QStringLiteral("はい") : QStringLiteral("いいえ"))->click();
+        });
+        EXPECT_EQ(boxes.AskYesNo(nullptr, Sj("確認"), Sj("置き換えますか")), yes);
+        EXPECT_EQ(buttons.size(), 2);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("はい")));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("いいえ")));
+    }
+}
+
+TEST(QtDocumentsFolder, AbsoluteWithoutTrailingSlash) {
+    QtDocumentsFolder docs;
+    const auto path = docs.DocumentsPath();
+    ASSERT_TRUE(path.has_value());
+    ASSERT_FALSE(path->empty());
+    EXPECT_EQ(path->front(), '/');
+    EXPECT_TRUE(path->size() == 1 || path->back() != '/');
+}
+
+TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
+    test::TempDir dir;
+    test::WriteFile(dir.Path() + "taken.gif", "old");
+    QtSaveDialog saver;
+    SaveDialogRequest req;
+    req.title = Sj("イメージを保存");
+    req.suggestedName = "ChDiag0001.gif";
+    req.defaultSuffix = "gif";
+    req.filters = {{"All", "*"}, {"Graphic", "*.bmp;*.gif *.png"}};
+
+    // First showing: check the settings, choose "Graphic", type a name without
+    // an extension in the temporary folder.
+    QString title, suffix, typed, firstFilter;
+    QStringList filters;
+    bool confirms = false;
+    WhenModalShows([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        suffix = d->defaultSuffix();
+        filters = d->nameFilters();
+        firstFilter = d->selectedNameFilter();
+        confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        typed = d->selectedFiles().value(0);
+        d->selectNameFilter(filters.value(1));
+        d->setDirectory(PathToQString(dir.Path()));
+        d->selectFile(QStringLiteral("board"));
+        static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, with its checks
+    });
+    const auto first = saver.Run(nullptr, req);
+    EXPECT_EQ(title, QStringLiteral("イメージを保存"));
+    EXPECT_EQ(suffix, QStringLiteral("gif"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("All (*)"),
+                                    QStringLiteral("Graphic (*.bmp *.gif *.png)")}));
+    EXPECT_EQ(firstFilter, QStringLiteral("All (*)"));
+    EXPECT_TRUE(confirms);
+    EXPECT_TRUE(typed.endsWith(QStringLiteral("/ChDiag0001.gif"))) << typed.toStdString();
+    EXPECT_EQ(first, dir.Path() + "board.gif");
+
+    // Second showing: the filter and folder come back; choosing an existing file
+    // asks first, and "No" keeps the dialog open.
+    QString secondFilter, secondDir;
+    bool asked = false;
+    WhenModalShows([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        secondFilter = d->selectedNameFilter();
+        secondDir = d->directory().absolutePath();
+        d->selectFile(QStringLiteral("taken.gif"));
+        WhenModalShows(
+            [&, d](QWidget* q) {
+                auto* box = qobject_cast<QMessageBox*>(q);
+                asked = box != nullptr;
+                if (box) box->button(QMessageBox::No)->click();
+                QTimer::singleShot(0, d, [d] { d->reject(); });
+            },
+            d);
+        static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, with its checks
+    });
+    EXPECT_EQ(saver.Run(nullptr, req), std::nullopt);
+    EXPECT_EQ(secondFilter, QStringLiteral("Graphic (*.bmp *.gif *.png)"));
+    EXPECT_EQ(secondDir, QDir(PathToQString(dir.Path())).absolutePath());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(test::ReadFile(dir.Path() + "taken.gif"), "old");
+}
+
+TEST(QtProcessLauncher, StartsWithoutShell) {
+    QtProcessLauncher launcher;
+    EXPECT_TRUE(launcher.StartDetached("/bin/true", {"a b", "$(echo x)"}));
+    EXPECT_FALSE(launcher.StartDetached("/nonexistent/kivo-no-such-program", {}));
+}
+
+} // namespace
+} // namespace kivo
