@@ -1,10 +1,148 @@
-// Placeholder until the canvas lands.
+// The window canvas and the rectangle copies between pictures.
 #include "boardview/canvas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace kivo {
-Canvas::Canvas(int w, int h) : image_(w, h, QImage::Format_RGB32) { image_.fill(Qt::lightGray); }
-void Canvas::Resize(int w, int h, QColor bg) { image_ = QImage(w, h, QImage::Format_RGB32); image_.fill(bg); dirty_ = image_.rect(); }
-void Canvas::CopyRect(const Rect&, const QImage&, const Rect&) {}
-void Canvas::Rectangle(int, int, int, int) {}
-QRect Canvas::TakeDirty() { QRect r = dirty_; dirty_ = QRect(); return r; }
-void CopyRectImage(QImage&, const Rect&, const QImage&, const Rect&) {}
+
+namespace {
+
+// A copy of `source` of `src` onto `dest` of `dst`, both of the size of `dest`,
+// clipped to both pictures. Computed in 64 bits so that no rectangle, however
+// far outside, can overflow. Gives the part of `dst` that changed.
+QRect CopyPixels(QImage& dst, const Rect& dest, const QImage& src, const Rect& source,
+                 CopyMode mode) {
+    if (dst.isNull() || src.isNull()) {
+        return {};
+    }
+    if (dst.depth() != 32) {
+        dst = dst.convertToFormat(QImage::Format_RGB32);
+    }
+    const QImage srcImage = src.depth() == 32 ? src : src.convertToFormat(QImage::Format_RGB32);
+
+    std::int64_t dx = dest.Left, dy = dest.Top;
+    std::int64_t sx = source.Left, sy = source.Top;
+    std::int64_t w = std::min<std::int64_t>(std::int64_t{dest.Right} - dest.Left,
+                                            std::int64_t{source.Right} - source.Left);
+    std::int64_t h = std::min<std::int64_t>(std::int64_t{dest.Bottom} - dest.Top,
+                                            std::int64_t{source.Bottom} - source.Top);
+    // Clip at the left and top of either picture, then at the right and bottom.
+    const std::int64_t skipX = std::max<std::int64_t>({0, -dx, -sx});
+    const std::int64_t skipY = std::max<std::int64_t>({0, -dy, -sy});
+    dx += skipX, sx += skipX, w -= skipX;
+    dy += skipY, sy += skipY, h -= skipY;
+    w = std::min<std::int64_t>({w, dst.width() - dx, srcImage.width() - sx});
+    h = std::min<std::int64_t>({h, dst.height() - dy, srcImage.height() - sy});
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+
+    for (std::int64_t row = 0; row < h; ++row) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(dy + row))) + dx;
+        const auto* s = reinterpret_cast<const std::uint32_t*>(
+                            srcImage.constScanLine(static_cast<int>(sy + row))) +
+                        sx;
+        if (mode == CopyMode::SrcAnd) {
+            for (std::int64_t i = 0; i < w; ++i) {
+                d[i] &= s[i];
+            }
+        } else {
+            std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+        }
+    }
+    return QRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
+                 static_cast<int>(h));
+}
+
+// Fills the pixels x1 <= x < x2, y1 <= y < y2 (clipped) with a colour.
+QRect FillPixels(QImage& img, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                 QColor color) {
+    x1 = std::max<std::int64_t>(x1, 0);
+    y1 = std::max<std::int64_t>(y1, 0);
+    x2 = std::min<std::int64_t>(x2, img.width());
+    y2 = std::min<std::int64_t>(y2, img.height());
+    if (x1 >= x2 || y1 >= y2) {
+        return {};
+    }
+    const std::uint32_t pixel = 0xFF000000u | (color.rgb() & 0x00FFFFFFu);
+    for (std::int64_t y = y1; y < y2; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(y)));
+        std::fill(line + x1, line + x2, pixel);
+    }
+    return QRect(QPoint(static_cast<int>(x1), static_cast<int>(y1)),
+                 QPoint(static_cast<int>(x2 - 1), static_cast<int>(y2 - 1)));
+}
+
+} // namespace
+
+Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    dirty_ = image_.rect();
+}
+
+void Canvas::Resize(int width, int height, QColor background) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (!image_.isNull() && image_.width() == width && image_.height() == height) {
+        return;
+    }
+    QImage next(width, height, QImage::Format_RGB32);
+    if (next.isNull()) {
+        // Too large to hold: keep the old pixels rather than lose the canvas.
+        return;
+    }
+    next.fill(background);
+    if (!image_.isNull()) {
+        CopyPixels(next, {0, 0, image_.width(), image_.height()}, image_,
+                   {0, 0, image_.width(), image_.height()}, CopyMode::SrcCopy);
+    }
+    image_ = std::move(next);
+    MarkDirty(image_.rect());
+}
+
+void Canvas::CopyRect(const Rect& dest, const QImage& src, const Rect& source) {
+    MarkDirty(CopyPixels(image_, dest, src, source, Mode));
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (image_.isNull()) {
+        return;
+    }
+    if (x2 < x1) {
+        std::swap(x1, x2);
+    }
+    if (y2 < y1) {
+        std::swap(y1, y2);
+    }
+    if (x2 - x1 < 1 || y2 - y1 < 1) {
+        return;
+    }
+    // The figure covers x1..x2-1 and y1..y2-1. The pen runs along its outermost
+    // pixels; a wider pen grows to both sides, the odd pixel of an even width
+    // going outwards, so the interior keeps its size for widths 1 and 2.
+    const std::int64_t w = std::max(PenWidth, 1);
+    const std::int64_t out = w / 2;      // pixels outside the 1-pixel outline
+    const std::int64_t in = (w - 1) / 2; // pixels inside it
+    const std::int64_t l = x1, t = y1, r = std::int64_t{x2} - 1, b = std::int64_t{y2} - 1;
+
+    QRect changed = FillPixels(image_, l, t, r + 1, b + 1, BrushColor);
+    changed |= FillPixels(image_, l - out, t - out, r + out + 1, t + in + 1, PenColor); // top
+    changed |= FillPixels(image_, l - out, b - in, r + out + 1, b + out + 1, PenColor); // bottom
+    changed |= FillPixels(image_, l - out, t - out, l + in + 1, b + out + 1, PenColor); // left
+    changed |= FillPixels(image_, r - in, t - out, r + out + 1, b + out + 1, PenColor); // right
+    MarkDirty(changed);
+}
+
+QRect Canvas::TakeDirty() {
+    QRect r = dirty_;
+    dirty_ = QRect();
+    return r;
+}
+
+void CopyRectImage(QImage& dst, const Rect& dest, const QImage& src, const Rect& source) {
+    CopyPixels(dst, dest, src, source, CopyMode::SrcCopy);
+}
+
 } // namespace kivo

@@ -1,11 +1,78 @@
-// Placeholder until the drawing lands.
+// Drawing the board and the piece box, and the pixels of a drag.
 #include "boardview/drawing.h"
+
 namespace kivo {
-void InnerDrawBrd(ImgSpec&, const LnrBrdT&) {}
-void CopyBrdImg(Canvas&, const ImgSpec&) {}
-void DrawTheBrd(Canvas&, ImgSpec&, const LnrBrdT&) {}
-void DrawPcsBox(Canvas&, const ImgSpec&) {}
-void SavePixels(Canvas&, ImgSpec&, Rect&, int, int) {}
-void RevertPixels(Canvas&, const ImgSpec&, const Rect&) {}
-void DrawDragging(Canvas&, const ImgSpec&, const Rect&, const Rect&) {}
+
+void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd) {
+    const Geometry& g = spec.geo;
+    const std::int32_t s = g.SqrSize;
+    // a8 is light; each square to the right and each row down switches the shade.
+    bool rowDark = false;
+    Rect sqr{g.a8Left, g.a8Top, g.a8Left + s, g.a8Top + s};
+    for (int rowStart = SqA8; rowStart >= SqA1; rowStart -= 10) {
+        bool dark = rowDark;
+        for (int index = rowStart; index < rowStart + 8; ++index) {
+            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp, PcCellRect(g, brd[index], dark));
+            sqr.Left += s;
+            sqr.Right += s;
+            dark = !dark;
+        }
+        sqr.Left = g.a8Left;
+        sqr.Right = g.a8Left + s;
+        sqr.Top += s;
+        sqr.Bottom += s;
+        rowDark = !rowDark;
+    }
+}
+
+void CopyBrdImg(Canvas& canvas, const ImgSpec& spec) {
+    canvas.CopyRect(spec.geo.BrdImgRect, spec.BrdBmp, spec.geo.BrdImgRect);
+}
+
+void DrawTheBrd(Canvas& canvas, ImgSpec& spec, const LnrBrdT& brd) {
+    InnerDrawBrd(spec, brd);
+    CopyBrdImg(canvas, spec);
+}
+
+void DrawPcsBox(Canvas& canvas, const ImgSpec& spec) {
+    const Geometry& g = spec.geo;
+    const Rect& box = g.PcsBoxRect;
+    const std::int32_t s = g.SqrSize;
+
+    const QColor oldBrush = canvas.BrushColor;
+    const int oldPenWidth = canvas.PenWidth;
+    canvas.BrushColor = Qt::white;
+    canvas.PenWidth = 2;
+    canvas.Rectangle(box.Left - 1, box.Top - 1, box.Right + 2, box.Bottom + 1);
+    canvas.PenWidth = oldPenWidth;
+    canvas.BrushColor = oldBrush;
+
+    // King at the top down to the pawn: white on the left, black on the right.
+    for (int i = 0; i <= 5; ++i) {
+        const std::int32_t top = box.Top + i * s;
+        canvas.CopyRect({box.Left, top, box.Left + s, top + s}, spec.PcsBmp,
+                        PcCellRect(g, static_cast<PieceCode>(12 - i), false));
+        canvas.CopyRect({box.Left + s, top, box.Left + 2 * s, top + s}, spec.PcsBmp,
+                        PcCellRect(g, static_cast<PieceCode>(i), false));
+    }
+}
+
+void SavePixels(Canvas& canvas, ImgSpec& spec, Rect& dragRect, int x, int y) {
+    const std::int32_t s = spec.geo.SqrSize;
+    dragRect = {x, y, x + s, y + s};
+    CopyRectImage(spec.SaveBmp, spec.geo.SqrRect, canvas.Image(), dragRect);
+}
+
+void RevertPixels(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect) {
+    canvas.CopyRect(dragRect, spec.SaveBmp, spec.geo.SqrRect);
+}
+
+void DrawDragging(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect,
+                  const Rect& dragPcRect) {
+    const CopyMode oldMode = canvas.Mode;
+    canvas.Mode = CopyMode::SrcAnd;
+    canvas.CopyRect(dragRect, spec.PcsBmp, dragPcRect);
+    canvas.Mode = oldMode;
+}
+
 } // namespace kivo

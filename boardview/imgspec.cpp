@@ -1,13 +1,241 @@
-// Placeholder until the image specification lands.
+// ImgSpec.txt with the board picture and the piece sheet it names.
 #include "boardview/imgspec.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/fileio.h"
+#include "platform/qtcodec.h"
+#include "platform/rtl.h"
+
+#include <QImageReader>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <vector>
+
 namespace kivo {
-ImgSpec ReadImgSpec(const std::string&, const std::string&) {
-    ImgSpec s;
-    s.BrdBmp = QImage(296, 304, QImage::Format_RGB32);
-    s.BrdBmp.fill(Qt::white);
-    s.PcsBmp = QImage(13 * 32, 64, QImage::Format_RGB32);
-    s.PcsBmp.fill(Qt::gray);
-    s.SaveBmp = QImage(32, 32, QImage::Format_RGB32);
-    return s;
+
+namespace {
+
+constexpr std::string_view SpecFileName = "ImgSpec.txt";
+
+// Square sizes beyond this make no sensible board and would only exhaust memory
+// (the drag keeps a square-sized copy of the window).
+constexpr std::int32_t MaxSqrSize = 1024;
+// The place of a8 may lie outside the picture, but not so far out that window
+// coordinates derived from it stop fitting in 32 bits.
+constexpr std::int32_t MaxA8Offset = 1000000;
+
+// Reads one integer setting as the run-time library's conversion does; its
+// failure ends the start-up with the conversion's own message.
+std::int32_t ReadInt(const std::vector<std::string>& lines, std::string_view key) {
+    const std::string text = ValueOf(lines, key);
+    try {
+        return StrToInt(text);
+    } catch (const FatalConfigError&) {
+        throw;
+    } catch (const KivoError& e) {
+        throw FatalConfigError(e.Text());
+    }
 }
+
+[[noreturn]] void OutOfRange(std::string_view key, const std::string& text,
+                             std::string_view range) {
+    throw FatalConfigError(std::string(SpecFileName) + Sj(" の ") + std::string(key) + " '" + text +
+                           Sj("' は ") + std::string(range) + Sj("の整数ではありません"));
+}
+
+// A file name from ImgSpec.txt with every "\" made a "/", so that a set of
+// pictures made on Windows keeps working. A byte 0x5C that is the second byte of
+// a double-byte character ("ソ", "表") is part of that character and stays.
+std::string SlashSeparators(std::string_view cp932) {
+    std::string out(cp932);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (IsLeadByte(b)) {
+            ++i; // skip the trail byte
+        } else if (b == '\\') {
+            out[i] = '/';
+        }
+    }
+    return out;
+}
+
+// The extension is the text from the last "." on, provided that no separator
+// follows it; it must be ".BMP" in any letter case. Only ASCII bytes are compared:
+// no byte of ".bmp" can be the trail byte of a double-byte character here, as the
+// "." before them is no lead byte. Expects "/" separators (SlashSeparators).
+bool HasBmpExtension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view ext = name.substr(dot);
+    if (ext.find_first_of("/:") != std::string_view::npos) {
+        return false;
+    }
+    return SameTextAscii(ext, ".BMP");
+}
+
+std::uint32_t U16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+std::uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+
+// False when the file is shorter than its BMP header promises. The bitmap loader
+// accepts a cut-off file and fills the missing rows, so this is checked here.
+// Headers that cannot be judged are left to the loader.
+bool BmpLengthComplete(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::int64_t fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::array<unsigned char, 54> h{};
+    in.read(reinterpret_cast<char*>(h.data()), h.size());
+    const std::int64_t got = in.gcount();
+    if (got < 26 || h[0] != 'B' || h[1] != 'M') {
+        return got >= 26; // no BMP header at all: the loader refuses it
+    }
+    const std::int64_t offBits = U32(&h[10]);
+    const std::uint32_t infoSize = U32(&h[14]);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitCount = 0, compression = 0, sizeImage = 0;
+    if (infoSize == 12) { // OS/2 core header
+        width = U16(&h[18]);
+        height = U16(&h[20]);
+        bitCount = U16(&h[24]);
+    } else if (infoSize >= 40) {
+        if (got < 54) {
+            return false;
+        }
+        width = static_cast<std::int32_t>(U32(&h[18]));
+        height = static_cast<std::int32_t>(U32(&h[22]));
+        bitCount = U16(&h[28]);
+        compression = U32(&h[30]);
+        sizeImage = U32(&h[34]);
+    } else {
+        return true;
+    }
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    std::int64_t need = 0;
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+    case 6: // BI_ALPHABITFIELDS
+        if (bitCount == 0 || bitCount > 32 || width > (std::int64_t{1} << 31) ||
+            height > (std::int64_t{1} << 31)) {
+            return true;
+        }
+        need = offBits + (width * bitCount + 31) / 32 * 4 * height;
+        break;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        need = sizeImage > 0 ? offBits + sizeImage : 0;
+        break;
+    default:
+        return true;
+    }
+    return fileSize >= need;
+}
+
+// Loads a BMP file as an RGB32 picture. `namePart` names it in the message.
+QImage LoadBmp(const std::string& path, const std::string& namePart) {
+    const auto unreadable = [&]() -> FatalConfigError {
+        return FatalConfigError(namePart + Sj(" は読み込めないビットマップです"));
+    };
+    if (!BmpLengthComplete(path)) {
+        throw unreadable();
+    }
+    QImageReader reader(PathToQString(path), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        throw unreadable();
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw unreadable();
+    }
+    return image;
+}
+
+// Steps of one picture: it must exist, be named .bmp, and load.
+QImage ReadPicture(const std::string& pictureDir, const std::string& value) {
+    const std::string name = SlashSeparators(value);
+    const std::string path = pictureDir + Cp932ToUtf8(name);
+    if (!FileExists(path)) {
+        throw FatalConfigError(value + Sj(" が見つかりません"));
+    }
+    const std::string namePart(FileNamePartCp932(value));
+    if (!HasBmpExtension(name)) {
+        throw FatalConfigError(namePart + Sj("は .bmpではありません"));
+    }
+    return LoadBmp(path, namePart);
+}
+
+} // namespace
+
+ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
+    ImgSpec spec;
+
+    // 1. The preferences folder first, then the program's folder.
+    std::string specPath = prefsDir + std::string(SpecFileName);
+    spec.PictureDir = prefsDir;
+    if (!FileExists(specPath)) {
+        specPath = exeDir + std::string(SpecFileName);
+        spec.PictureDir = exeDir;
+        if (!FileExists(specPath)) {
+            throw FatalConfigError(Sj("ImgSpec.txt が見つかりません"));
+        }
+    }
+
+    // 2. The five settings, the integers converted as they are read.
+    std::vector<std::string> lines;
+    try {
+        if (!ReadTextFile(specPath, lines)) {
+            throw FatalConfigError(Sj("ImgSpec.txt が見つかりません"));
+        }
+    } catch (const FatalConfigError&) {
+        throw;
+    } catch (const KivoError& e) {
+        throw FatalConfigError(e.Text());
+    }
+    const std::string brdImg = ValueOf(lines, "BrdImg");
+    const std::string pcsImg = ValueOf(lines, "PcsImg");
+    const std::int32_t sqrSize = ReadInt(lines, "SqrSize");
+    if (sqrSize < 1 || sqrSize > MaxSqrSize) {
+        OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"));
+    }
+    const std::int32_t a8Left = ReadInt(lines, "a8Left");
+    if (a8Left < -MaxA8Offset || a8Left > MaxA8Offset) {
+        OutOfRange("a8Left", ValueOf(lines, "a8Left"),
+                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"));
+    }
+    const std::int32_t a8Top = ReadInt(lines, "a8Top");
+    if (a8Top < -MaxA8Offset || a8Top > MaxA8Offset) {
+        OutOfRange("a8Top", ValueOf(lines, "a8Top"),
+                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"));
+    }
+    lines.clear();
+
+    // 4, 5. The board picture, all of it, before the piece sheet.
+    spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg);
+    spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg);
+
+    // 6. The scratch picture of the drag.
+    spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
+    spec.SaveBmp.fill(Qt::white);
+
+    // 3, 7. The geometry.
+    spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
+    return spec;
+}
+
 } // namespace kivo
