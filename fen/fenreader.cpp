@@ -177,6 +177,7 @@ FenReadResult ReadFEN(std::string_view cp932Text) {
         return r;
     }
     r.outcome = FenReadResult::Outcome::Applied;
+    InitBoard(r.brd); // the border cells
     ClearBoard(r.brd);
     ClearSettings(r.pnl);
     FillBoard(r.brd, placement);

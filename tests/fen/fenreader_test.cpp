@@ -1,0 +1,237 @@
+#include "fen/fenreader.h"
+#include "fen/fenwriter.h"
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kivo {
+namespace {
+
+using Outcome = FenReadResult::Outcome;
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) s += static_cast<char>(b);
+    return s;
+}
+
+TEST(TrimLeftBlanks, SkipsBlanksControlsAndIdeographicSpaces) {
+    const std::string ideo = "\x81\x40";
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {" \t\r\n\x01x y", "x y"},
+        {ideo + " " + ideo + "abc", "abc"},
+        {"a " + ideo, "a " + ideo},     // nothing after the first other byte is touched
+        {"\x81", "\x81"},               // a lone 0x81 is no ideographic space
+        {"\x81\x41z", "\x81\x41z"},     // another double-byte character stops
+        {ideo + "\x81", "\x81"},        // recognised only while two bytes remain
+        {"\x7f rest", "\x7f rest"},     // 127 is above 32
+        {std::string("\0\0x", 3), "x"}, // NUL is a control character
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrimLeftBlanks(c.in), c.out) << c.in;
+}
+
+TEST(DelMultiByteChars, DropsDoubleByteCharactersAndHighBytes) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"abc\r\n/ 1", "abc\r\n/ 1"},             // ASCII and control characters survive
+        {Sj("局面") + "8/8" + Sj("です"), "8/8"}, // double-byte text around
+        {Bytes({0x82, 'r', 'n'}), "n"},           // the byte after a lead byte goes, whatever it is
+        {Bytes({0x83, 0x5C, '/'}), "/"},          // "ソ" with its 0x5C trail byte
+        {Bytes({0xE0, '/', 'x'}), "x"},           // a lead byte from the upper range
+        {Bytes({'a', 0xB1, 0xDF, 'b'}), "ab"},    // half-width katakana
+        {Bytes({'a', 0x7F, 0x80, 0xA0, 0xFD, 'b'}), "ab"}, // 127 and above
+        {Bytes({'a', 0x9F}), "a"},                         // a lead byte at the very end
+        {Sj("？"), ""}, // what a character outside the code page becomes
+    };
+    for (const Case& c : cases) EXPECT_EQ(DelMultiByteChars(c.in), c.out);
+}
+
+TEST(Str2NonNegInt, DigitsOnly) {
+    struct Case {
+        std::string in;
+        std::int32_t out;
+    } cases[] = {
+        {"", -1},
+        {"0", 0},
+        {"007", 7},
+        {"12345", 12345},
+        {"a", -1},
+        {"12a", -3},
+        {"+1", -1},
+        {"-1", -1},
+        {" 1", -1},
+        {"1 ", -2},
+        {"2147483647", 2147483647},
+        {"2147483648", -10}, // beyond the 32-bit range
+        {"99999999999", -10},
+        {"00000000002147483647", 2147483647}, // leading zeros do not count against the limit
+        {"00000000002147483648", -20},
+        {"99999999999x", -12}, // a byte that is no digit decides first
+        {std::string(1000, '9'), -10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str2NonNegInt(c.in), c.out) << c.in;
+}
+
+TEST(NextFENFld, SingleBlanksSeparateFields) {
+    FenFieldReader r("a  bc d");
+    EXPECT_EQ(r.NextFENFld(), "a");
+    EXPECT_EQ(r.NextFENFld(), ""); // two blanks give an empty field
+    EXPECT_EQ(r.NextFENFld(), "bc");
+    EXPECT_EQ(r.NextFENFld(), "d");
+    EXPECT_EQ(r.NextFENFld(), "");
+    EXPECT_EQ(r.NextFENFld(), "");
+
+    FenFieldReader trailing("x ");
+    EXPECT_EQ(trailing.NextFENFld(), "x");
+    EXPECT_EQ(trailing.NextFENFld(), "");
+    EXPECT_EQ(trailing.NextFENFld(), "");
+}
+
+TEST(FindFENRecord, SearchesAroundTheFirstSlash) {
+    EXPECT_EQ(FindFENRecord("no slash here"), "");
+    EXPECT_EQ(FindFENRecord("[FEN \"8/8 w\"]"), "8/8 w");
+    EXPECT_EQ(FindFENRecord("xyz8/8 w - - 0 1\r\nmore"), "8/8 w - - 0 1"); // 'z' stops
+    EXPECT_EQ(FindFENRecord("/"), "/");
+    EXPECT_EQ(FindFENRecord("Kk/ x"), "Kk/ "); // 'x' is no FEN character
+}
+
+// One paste: the text, what comes out, the position as the writer writes it
+// (empty wrappers), the side-to-move buttons and where the reading stopped.
+struct PasteCase {
+    const char* name;
+    std::string text;
+    Outcome outcome;
+    std::string fen;   // for Applied
+    char side;         // 'w', 'b' or '-' for neither button on
+    int fieldsApplied; // for Applied
+};
+
+const std::string kIni = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+const std::string kE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR";
+const std::string kEmpty = "8/8/8/8/8/8/8/8";
+
+std::vector<PasteCase> PasteCases() {
+    return {
+        {"after 1. e4", kE4 + " b KQkq e3 0 1", Outcome::Applied, kE4 + " b KQkq e3 0 1", 'b', 6},
+        {"e6 without a black pawn on e5", kE4 + " b KQkq e6 3 17", Outcome::Applied,
+         kE4 + " b KQkq - 3 17", 'b', 6},
+        {"black double step", "8/8/8/3pP3/8/8/8/8 w - d6 0 40", Outcome::Applied,
+         "8/8/8/3pP3/8/8/8/8 w - d6 0 40", 'w', 6},
+        {"PGN tag", "[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 34\"]\r\n", Outcome::Applied,
+         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 34", 'w', 6},
+        {"Japanese around the record", Sj("局面は") + kIni + " w KQkq - 0 1" + Sj("です。"),
+         Outcome::Applied, kIni + " w KQkq - 0 1", 'w', 6},
+        {"leading blanks, lines and ideographic spaces",
+         "\r\n\t  " + Sj("　") + "x\r\n" + kIni + " w KQkq - 0 1\r\nnext line 1/2",
+         Outcome::Applied, kIni + " w KQkq - 0 1", 'w', 6},
+        {"characters outside the code page", Sj("？？") + kIni + " w - - 0 5" + Sj("？"),
+         Outcome::Applied, kIni + " w - - 0 5", 'w', 6},
+        {"a half-width digit joins the placement", Sj("図") + "2" + Sj("：") + kIni + " w - - 0 1",
+         Outcome::Not64Squares, "", '-', 0},
+        {"a date with a slash before the record", "26/05 " + kIni + " w KQkq - 0 1",
+         Outcome::Not64Squares, "", '-', 0},
+        {"EPD record", kIni + " b Qk -", Outcome::Applied, kIni + " b Qk - 0 1", 'b', 4},
+        {"two blanks after the side", kIni + " w  KQkq - 5 9", Outcome::Applied,
+         kIni + " w - - 0 1", 'w', 2},
+        {"64 and a slash", "64/", Outcome::Applied, kEmpty + " w - - 0 1", '-', 1},
+        {"eight empty ranks", kEmpty, Outcome::Applied, kEmpty + " w - - 0 1", '-', 1},
+        {"run with leading zeros", "000000000000000000000064/ b", Outcome::Applied,
+         kEmpty + " b - - 0 1", 'b', 2},
+        {"unequal groups", "rnbqkbnrp/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
+         Outcome::Applied, kIni + " w - - 0 1", 'w', 6},
+        {"63 squares", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w", Outcome::Not64Squares, "",
+         '-', 0},
+        {"65 squares", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w", Outcome::Not64Squares, "",
+         '-', 0},
+        {"huge digit run", "99999999999999999999999999999999/8", Outcome::Not64Squares, "", '-', 0},
+        {"huge digit run after pieces", "kK" + std::string(5000, '9') + "/", Outcome::Not64Squares,
+         "", '-', 0},
+        {"letters the search let through", "8/4a4/8/8/8/8/8/8 w - - 0 1", Outcome::Applied,
+         kEmpty + " w - - 0 1", 'w', 6},
+        {"castling needs king and rook at home", "r3k3/8/8/8/8/8/8/R4K1R w KQkq - 0 1",
+         Outcome::Applied, "r3k3/8/8/8/8/8/8/R4K1R w q - 0 1", 'w', 6},
+        {"castling dash", kIni + " w - - 0 1", Outcome::Applied, kIni + " w - - 0 1", 'w', 6},
+        {"castling without its letters", kIni + " w Wadf - 7 8", Outcome::Applied,
+         kIni + " w - - 7 8", 'w', 6},
+        {"castling field too long", kIni + " w KQkqK - 7 8", Outcome::Applied, kIni + " w - - 0 1",
+         'w', 2},
+        {"side W", kEmpty + " W - - 3 4", Outcome::Applied, kEmpty + " w - - 3 4", '-', 6},
+        {"side field too long", kIni + " wb KQkq - 3 4", Outcome::Applied, kIni + " w - - 0 1", '-',
+         1},
+        {"en passant one byte", kE4 + " b KQkq e 5 6", Outcome::Applied, kE4 + " b KQkq - 0 1", 'b',
+         3},
+        {"en passant wrong rank", kE4 + " b KQkq e4 5 6", Outcome::Applied, kE4 + " b KQkq - 0 1",
+         'b', 3},
+        {"en passant too long", kE4 + " b KQkq e3e 5 6", Outcome::Applied, kE4 + " b KQkq - 0 1",
+         'b', 3},
+        {"half-move -1", kIni + " w KQkq - -1 6", Outcome::Applied, kIni + " w KQkq - 0 1", 'w', 4},
+        {"half-move with leading zeros", kIni + " w KQkq - 007 0012", Outcome::Applied,
+         kIni + " w KQkq - 7 12", 'w', 6},
+        {"half-move beyond 2147483647", kIni + " w KQkq - 2147483648 6", Outcome::Applied,
+         kIni + " w KQkq - 0 1", 'w', 4},
+        {"half-move 2147483647", kIni + " w KQkq - 2147483647 2147483647", Outcome::Applied,
+         kIni + " w KQkq - 2147483647 2147483647", 'w', 6},
+        {"empty half-move field", kIni + " w KQkq -  6", Outcome::Applied, kIni + " w KQkq - 0 1",
+         'w', 4},
+        {"move number 0", kIni + " w KQkq - 4 0", Outcome::Applied, kIni + " w KQkq - 4 1", 'w', 6},
+        {"move number beyond 2147483647", kIni + " w KQkq - 4 99999999999", Outcome::Applied,
+         kIni + " w KQkq - 4 1", 'w', 6},
+        {"further fields ignored", kIni + " b - - 1 2 3 4", Outcome::Applied, kIni + " b - - 1 2",
+         'b', 6},
+        {"no slash", "rnbqkbnr pppppppp", Outcome::Nothing, "", '-', 0},
+        {"empty text", "", Outcome::Nothing, "", '-', 0},
+        {"only a slash inside a double-byte character", Bytes({0x82, '/', ' ', 'w'}),
+         Outcome::Nothing, "", '-', 0},
+    };
+}
+
+TEST(ReadFEN, Table) {
+    for (const PasteCase& c : PasteCases()) {
+        SCOPED_TRACE(c.name);
+        const FenReadResult r = ReadFEN(c.text);
+        ASSERT_EQ(r.outcome, c.outcome);
+        if (c.outcome != Outcome::Applied) continue;
+        EXPECT_EQ(FEN2Buff(r.brd, r.pnl, "", ""), c.fen);
+        EXPECT_EQ(r.pnl.RBtnWtToMove, c.side == 'w');
+        EXPECT_EQ(r.pnl.RBtnBkToMove, c.side == 'b');
+        EXPECT_EQ(r.fieldsApplied, c.fieldsApplied);
+        EXPECT_EQ(r.pnl.marks, FenPnlMarks{}); // the paste never marks
+    }
+}
+
+TEST(ReadFEN, UnequalGroupsFillInReadingOrder) {
+    // Nine squares, then seven: the ninth square of the first group lands on a7.
+    const FenReadResult r = ReadFEN("7kq/7/8/8/8/8/8/K7");
+    ASSERT_EQ(r.outcome, Outcome::Applied);
+    EXPECT_EQ(r.brd[SqH8], BkKing);
+    EXPECT_EQ(r.brd[SqA8 - 10], BkQueen);
+    EXPECT_EQ(r.brd[SqA1], WtKing);
+    EXPECT_EQ(CountPcs(r.brd).white, 1);
+    EXPECT_EQ(CountPcs(r.brd).black, 2);
+    // The border stays intact.
+    for (int i = 0; i < 120; ++i) {
+        const bool border = i < 21 || i > 98 || i % 10 == 0 || i % 10 == 9;
+        if (border) {
+            EXPECT_EQ(r.brd[i], PcOffBrd) << i;
+        }
+    }
+}
+
+TEST(ReadFEN, Not64SqrsMessageIsThreeLines) {
+    const std::string expected =
+        "kivo: \"FEN\"\r\n\r\n" + Bytes({0x95, 0x73, 0x90, 0xB3, 0x82, 0xC8}) + "FEN(NOT 64 Sqrs)";
+    EXPECT_EQ(Not64SqrsMessage(), expected);
+}
+
+} // namespace
+} // namespace kivo
