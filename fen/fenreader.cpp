@@ -162,10 +162,66 @@ std::string_view FindFENRecord(std::string_view source) {
     return source.substr(start, end - start);
 }
 
+std::string ExtractFENRecord(std::string_view text) {
+    text = TrimLeftBlanks(text);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // The byte after a double-byte character's lead byte, or after any other byte
+    // that DelMultiByteChars drops.
+    auto skipDropped = [end](const char* q) {
+        const auto b = static_cast<unsigned char>(*q);
+        return q + ((IsLeadByte(b) && end - q >= 2) ? 2 : 1);
+    };
+
+    // Up to the first surviving "/": where the run of surviving placement
+    // characters in front of it starts (nullptr when there is none).
+    const char* runStart = nullptr;
+    const char* slash = nullptr;
+    while (p < end) {
+        const char c = *p;
+        if (static_cast<unsigned char>(c) >= 127) {
+            p = skipDropped(p);
+        } else if (c == '/') {
+            slash = p;
+            break;
+        } else {
+            if (!IsPlacementChar(c)) {
+                runStart = nullptr;
+            } else if (runStart == nullptr) {
+                runStart = p;
+            }
+            ++p;
+        }
+    }
+    if (slash == nullptr) return {};
+
+    std::string record;
+    // The run holds only placement characters and dropped bytes.
+    for (const char* q = runStart ? runStart : slash; q < slash;) {
+        if (static_cast<unsigned char>(*q) >= 127) {
+            q = skipDropped(q);
+        } else {
+            record += *q++;
+        }
+    }
+    // From the "/" on, while the surviving bytes may stand in a record.
+    for (p = slash; p < end;) {
+        const char c = *p;
+        if (static_cast<unsigned char>(c) >= 127) {
+            p = skipDropped(p);
+        } else if (IsFenTextChar(c)) {
+            record += c;
+            ++p;
+        } else {
+            break;
+        }
+    }
+    return record;
+}
+
 FenReadResult ReadFEN(std::string_view cp932Text) {
     FenReadResult r;
-    const std::string source = DelMultiByteChars(TrimLeftBlanks(cp932Text));
-    const std::string_view record = FindFENRecord(source);
+    const std::string record = ExtractFENRecord(cp932Text);
     if (record.empty()) return r; // no "/" (a record always holds its "/")
 
     FenFieldReader fields(record);

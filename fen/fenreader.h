@@ -52,6 +52,10 @@ private:
 // DelMultiByteChars; the result is a part of it.
 std::string_view FindFENRecord(std::string_view source);
 
+// The record FindFENRecord finds in DelMultiByteChars(TrimLeftBlanks(text)), in one
+// pass over the text and without building the filtered copy of all of it.
+std::string ExtractFENRecord(std::string_view text);
+
 struct FenReadResult {
     enum class Outcome {
         Nothing,      // no "/" in the text: nothing changes, no message

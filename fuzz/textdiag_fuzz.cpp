@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::vector<std::string> work = MakeTxtDia(td, brd);
         if (work.size() != td.TxtDiaTmpl.size()) __builtin_trap();
-        const std::string clip = TxtDiaText(work, true, td, "16", "16",
-                                            FEN2Buff(brd, pnl, td.BefFEN, td.AftFEN));
+        const std::string clip =
+            TxtDiaText(work, true, td, "16", "16", FEN2Buff(brd, pnl, td.BefFEN, td.AftFEN));
         (void)ReadFEN(clip);
     } catch (const KivoError&) {
         // A rank line outside the template: the copy's error report.

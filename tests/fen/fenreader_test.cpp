@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,31 @@ TEST(FindFENRecord, SearchesAroundTheFirstSlash) {
     EXPECT_EQ(FindFENRecord("xyz8/8 w - - 0 1\r\nmore"), "8/8 w - - 0 1"); // 'z' stops
     EXPECT_EQ(FindFENRecord("/"), "/");
     EXPECT_EQ(FindFENRecord("Kk/ x"), "Kk/ "); // 'x' is no FEN character
+}
+
+// The one-pass search gives what the three steps give: trim, drop the
+// double-byte characters, then search around the first "/".
+TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
+    const std::string alphabet =
+        std::string("/ -w8kKpPaX\"\r\n\t12") +
+        Bytes({0x81, 0x40, 0x82, 0x9F, 0xE0, 0xFC, 0xFD, 0xB1, 0x7F, 0x2F});
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), len(0, 40);
+    std::vector<std::string> texts = {"",
+                                      "/",
+                                      "\x82/",
+                                      "\x82",
+                                      "a\x82",
+                                      "rn\x82\x40" "bq/8",
+                                      Sj("　") + "k/",
+                                      "x kq" + Sj("局") + "rn/8 w" + Sj("面") + " b"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        for (std::size_t n = len(rng); n > 0; --n) t += alphabet[pick(rng)];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts)
+        ASSERT_EQ(ExtractFENRecord(t), FindFENRecord(DelMultiByteChars(TrimLeftBlanks(t)))) << t;
 }
 
 // One paste: the text, what comes out, the position as the writer writes it
