@@ -1,6 +1,10 @@
-// kivo: a chess diagram editor.
+// kivo: a chess position editor.
+#include "app/kivoapp.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    kivo::KivoApp kivo;
+    return kivo.Run();
 }

@@ -1,21 +1,203 @@
-// Placeholder until the main window lands.
+// The main window: its controls come from tform1.ui; here are the fonts and
+// colours the form file cannot hold, the anchors, the window size, the command
+// bindings, the creation and close handlers and the piece counts.
 #include "app/tform1.h"
+
+#include "app/clientarea.h"
+#include "app/releasebutton.h"
 #include "boardview/canvas.h"
 #include "ui_tform1.h"
+
 #include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMenuBar>
+#include <algorithm>
+
 namespace kivo {
-TForm1::TForm1(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), ui_(new Ui::TForm1), canvas_(new Canvas) { ui_->setupUi(this); }
+
+namespace {
+
+constexpr int DesignClientWidth = 551;
+constexpr int DesignClientHeight = 456;
+constexpr int DesignLeft = 265;
+constexpr int DesignTop = 93;
+
+// The window's Japanese faces, with the nearest faces a Linux desktop has.
+const QString GothicFace = QStringLiteral(u"ＭＳ Ｐゴシック");
+const QString MinchoFace = QStringLiteral(u"ＭＳ Ｐ明朝");
+
+void InstallFontSubstitutes() {
+    if (QFont::substitutes(GothicFace).isEmpty())
+        QFont::insertSubstitutions(
+            GothicFace, {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    if (QFont::substitutes(MinchoFace).isEmpty())
+        QFont::insertSubstitutions(
+            MinchoFace, {QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")});
+}
+
+QFont JapaneseFont(const QString& face, int pixels) {
+    QFont f(QStringList{face});
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// The height the main window's layout gives its menu bar at a width.
+int MenuBarHeight(QMenuBar* bar, int width) {
+    if (bar->isNativeMenuBar()) return 0;
+    int h = bar->heightForWidth(std::max(width, bar->minimumWidth()));
+    if (h < 0) h = bar->sizeHint().height();
+    return std::max(h, bar->minimumSizeHint().height());
+}
+
+} // namespace
+
+TForm1::TForm1(AppContext& ctx, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), ui_(new Ui::TForm1), canvas_(new Canvas) {
+    ui_->setupUi(this);
+
+    InstallFontSubstitutes();
+    setFont(JapaneseFont(GothicFace, 12));
+    ui_->LblKomabako->setFont(JapaneseFont(MinchoFace, 11));
+    // The labels were laid out to fit their texts; where the face in use sets a
+    // text wider, the label grows to the right so that nothing is cut off.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        if (!name.startsWith(QLatin1String("Lbl")) && !name.startsWith(QLatin1String("Label")))
+            continue;
+        const int width = label->sizeHint().width();
+        if (width > label->width()) label->resize(width, label->height());
+    }
+
+    // The background is the button face colour, the canvas's too.
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Window, pal.color(group, QPalette::Button));
+    setPalette(pal);
+
+    // The separator lines of the menus, in menu order.
+    int separator = 0;
+    for (QMenu* menu : {ui_->mFile, ui_->mEdit, ui_->mMisc})
+        for (QAction* a : menu->actions())
+            if (a->isSeparator()) a->setObjectName(QStringLiteral("N%1").arg(++separator));
+
+    ClientArea* client = Client();
+    client->resize(DesignClientWidth, DesignClientHeight);
+    canvas_->Resize(DesignClientWidth, DesignClientHeight, pal.color(QPalette::Button));
+    client->Attach(this);
+    using A = ClientArea::Anchor;
+    client->SetAnchors({
+        A{ui_->LblKomabako, true, true},
+        A{ui_->LblInst1, false, true},
+        A{ui_->LblInst2, false, true},
+        A{ui_->LblInst3, false, true},
+        A{ui_->LblInst4, false, true},
+        A{ui_->LblInst5, false, true},
+        A{ui_->LblInstr6, false, true},
+        A{ui_->LblInst0, false, true},
+        A{ui_->Panel4, false, true},
+        A{ui_->PnlFEN, true, false},
+        A{ui_->BBtnSaveDiag, true, true},
+        A{ui_->SttTxtLabelWt, true, false},
+        A{ui_->SttTxtLabelBk, true, false},
+        A{ui_->SttTxtNumWt, true, false},
+        A{ui_->BBtnCopyFEN, true, true},
+        A{ui_->BitBtnCopyBoth, true, true},
+    });
+
+    ConnectCommands();
+    ConnectPanel();
+
+    SetClientSize(DesignClientWidth, DesignClientHeight);
+    move(DesignLeft, DesignTop);
+}
+
 TForm1::~TForm1() = default;
-void TForm1::FormCreate() {}
-void TForm1::CountAndShowPcNumbers() {}
-bool TForm1::FormClose() { return true; }
-void TForm1::miQuitClick() { close(); }
-ClientArea* TForm1::Client() const { return nullptr; }
-void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
-bool TForm1::eventFilter(QObject* w, QEvent* e) { return QMainWindow::eventFilter(w, e); }
-void TForm1::ReportError(const std::string& t) { ctx_.platform.messages->ErrorReport(this, t); }
-void TForm1::ConnectCommands() {}
-} // namespace kivo
-namespace kivo {
-void TForm1::SetClientSize(int, int) {}
+
+ClientArea* TForm1::Client() const {
+    return ui_->clientArea;
+}
+
+void TForm1::SetClientSize(int width, int height) {
+    // The client area is everything below the menu bar; the frame around the
+    // window belongs to the window manager.
+    Client()->SetSize(width, height);
+    resize(width, height + MenuBarHeight(menuBar(), width));
+}
+
+void TForm1::FormCreate() {
+    RunCommand([this] {
+        InitLnrBrd();
+        DragPc_ = PcEmpty;
+        DrawTheBrd();
+        ReadLastEditing();
+        AdjustWdnwSizeAndLocOfPcsCount();
+    });
+    Client()->ShowCanvasChanges();
+}
+
+bool TForm1::FormClose() {
+    return RunCommand([this] { WriteLastEditing(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::miQuitClick() {
+    close();
+}
+
+void TForm1::CountAndShowPcNumbers() {
+    const PcCounts counts = CountPcs(LnrBrd_);
+    ui_->SttTxtNumWt->setText(QString::number(counts.white));
+    ui_->SttTxtNumBk->setText(QString::number(counts.black));
+}
+
+void TForm1::ReportError(const std::string& cp932) {
+    ctx_.platform.messages->ErrorReport(this, cp932);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::ConnectCommands() {
+    // Each command runs behind the error boundary; what it drew on the canvas is
+    // shown afterwards.
+    auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] {
+            RunCommand([this, handler] { (this->*handler)(); });
+            Client()->ShowCanvasChanges();
+        });
+    };
+    bind(ui_->BtnFENPaste, &QPushButton::clicked, &TForm1::BtnFENPasteClick);
+    bind(ui_->BtnIniArry, &QPushButton::clicked, &TForm1::BtnIniArryClick);
+    bind(ui_->BtnClr, &QPushButton::clicked, &TForm1::BtnClrClick);
+    bind(ui_->BBtnCopyFEN, &QPushButton::clicked, &TForm1::BBtnCopyFENClick);
+    bind(ui_->BBtnSaveDiag, &QPushButton::clicked, &TForm1::BBtnSaveDiagClick);
+
+    bind(ui_->miSaveImg, &QAction::triggered, &TForm1::BBtnSaveDiagClick);
+    bind(ui_->miQuit, &QAction::triggered, &TForm1::miQuitClick);
+    bind(ui_->miCopyFEN, &QAction::triggered, &TForm1::BBtnCopyFENClick);
+    bind(ui_->miCopyTxtDiaFEN, &QAction::triggered, &TForm1::miCopyTxtDiaFENClick);
+    bind(ui_->miPasteFEN, &QAction::triggered, &TForm1::BtnFENPasteClick);
+    bind(ui_->miIniPos, &QAction::triggered, &TForm1::BtnIniArryClick);
+    bind(ui_->miClrPos, &QAction::triggered, &TForm1::BtnClrClick);
+    bind(ui_->miHelp, &QAction::triggered, &TForm1::miHelpClick);
+    bind(ui_->miWithNum, &QAction::triggered, &TForm1::miWithNumClick);
+    bind(ui_->miAbout, &QAction::triggered, &TForm1::miAboutClick);
+    bind(ui_->mMisc, &QMenu::aboutToShow, &TForm1::mMiscClick);
+
+    // This button has no click: the release of any mouse button over it copies.
+    connect(ui_->BitBtnCopyBoth, &ReleaseButton::Released, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                RunCommand([this, modifiers] { BitBtnCopyBothMouseUp(modifiers); });
+                Client()->ShowCanvasChanges();
+            });
+}
+
 } // namespace kivo

@@ -1,0 +1,110 @@
+#include "app/kivoapp.h"
+
+#include "app/tform1.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/qtcodec.h"
+#include "platform/qtplatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+#include <system_error>
+
+namespace kivo {
+
+namespace {
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string WithoutSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+std::string MakePrefsDirFailureText() {
+    return "kivo: \"make-prefs-folder\"\r\n\r\n" + Sj("設定書類フォルダー作成に失敗");
+}
+
+void MakePrefsDir(AppContext& ctx, const std::string& exeDir) {
+    ctx.ExeDir = WithSlash(exeDir);
+
+    std::optional<std::string> documents;
+    if (ctx.platform.documents) documents = ctx.platform.documents->DocumentsPath();
+    if (!documents || documents->empty())
+        documents = PathFromQString(QDir::homePath()) + "/Documents";
+
+    const std::string prefs = WithoutSlash(*documents) + "/kivo_Prefs";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(prefs, ec)) {
+        std::filesystem::create_directories(prefs, ec);
+        if (!std::filesystem::is_directory(prefs, ec))
+            throw FatalConfigError(MakePrefsDirFailureText());
+    }
+    ctx.PrefsDir = prefs + "/";
+}
+
+std::string RunningExeDir() {
+    return WithSlash(PathFromQString(QCoreApplication::applicationDirPath()));
+}
+
+KivoApp::KivoApp() : qt_(std::make_unique<QtPlatform>()), platform_(qt_->View()) {
+    exeDir_ = RunningExeDir();
+}
+
+KivoApp::KivoApp(Platform platform, std::string exeDir)
+    : platform_(platform), exeDir_(std::move(exeDir)) {}
+
+KivoApp::~KivoApp() = default;
+
+void KivoApp::FatalCfgError(const std::string& cp932) {
+    ctx_.platform.messages->Error(nullptr, cp932);
+    window_.reset();
+    exitCode_ = 1;
+}
+
+bool KivoApp::Start() {
+    exitCode_ = 0;
+    try {
+        // The shared clipboard and the other desktop services, for the whole run.
+        ctx_.platform = platform_;
+        MakePrefsDir(ctx_, exeDir_);
+        ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);
+        // ReadLstFGName: until the picture-name file is read here, LstFGName keeps
+        // its default.
+        ctx_.textDiag = ReadTextDiag(ctx_.PrefsDir, ctx_.ExeDir);
+    } catch (const KivoError& e) {
+        // FatalConfigError, and anything else that stops a reader, ends the program.
+        FatalCfgError(e.Text());
+        return false;
+    } catch (const std::exception& e) {
+        FatalCfgError(e.what());
+        return false;
+    }
+
+    QCoreApplication::setApplicationName(QStringLiteral("kivo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("kivo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kivo"));
+
+    window_ = std::make_unique<TForm1>(ctx_);
+    window_->FormCreate();
+    return true;
+}
+
+int KivoApp::Exec() {
+    if (!window_) return exitCode_;
+    window_->show();
+    return QApplication::exec();
+}
+
+int KivoApp::Run() {
+    if (!Start()) return exitCode_;
+    return Exec();
+}
+
+} // namespace kivo

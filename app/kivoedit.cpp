@@ -1,0 +1,62 @@
+#include "app/kivoedit.h"
+
+#include <QKeyEvent>
+
+namespace kivo {
+
+KivoEdit::KivoEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void KivoEdit::setInputMethodOff(bool off) {
+    imeOff_ = off;
+    setAttribute(Qt::WA_InputMethodEnabled, !off);
+    setInputMethodHints(off ? Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText | Qt::ImhLatinOnly
+                            : Qt::ImhNone);
+}
+
+QVariant KivoEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // QLineEdit turns the attribute back on when its echo mode or read-only state
+    // changes; the answer to this query is what the input method finally goes by.
+    if (imeOff_ && query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+namespace {
+
+// The main menu's shortcuts, which win over the field's own copy and paste.
+bool IsMenuShortcut(const QKeyEvent* key) {
+    if (key->modifiers() != Qt::ControlModifier) return false;
+    return key->key() == Qt::Key_C || key->key() == Qt::Key_V || key->key() == Qt::Key_S;
+}
+
+} // namespace
+
+bool KivoEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        // Not claiming the key lets the shortcut map hand it to the menu item.
+        event->ignore();
+        return true;
+    }
+    if (imeOff_ && event->type() == QEvent::InputMethod) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void KivoEdit::keyPressEvent(QKeyEvent* event) {
+    if (filter_) {
+        // Every character the key types goes through the filter, control characters
+        // such as backspace included. The Delete key types no character of its own.
+        for (QChar c : event->text()) {
+            if (c.unicode() == 0x7F) continue;
+            if (!filter_(c)) {
+                event->accept(); // dropped: the key never reaches the field
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace kivo
