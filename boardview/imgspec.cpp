@@ -200,12 +200,12 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     std::vector<std::string> lines;
     try {
         if (!ReadTextFile(specPath, lines)) {
-            throw FatalConfigError(Sj("ImgSpec.txt が見つかりません"));
+            throw FatalConfigError(Sj("ImgSpec.txt を開けません"));
         }
     } catch (const FatalConfigError&) {
         throw;
     } catch (const KivoError& e) {
-        throw FatalConfigError(e.Text());
+        throw FatalConfigError(Sj("ImgSpec.txt を読み込めません: ") + e.Text());
     }
     const std::string brdImg = ValueOf(lines, "BrdImg");
     const std::string pcsImg = ValueOf(lines, "PcsImg");

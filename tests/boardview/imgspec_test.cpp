@@ -4,7 +4,9 @@
 #include "tests/support/testsupport.h"
 
 #include <QImage>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kivo {
@@ -254,6 +256,26 @@ TEST(ImgSpec, DoubleByteNameInMessages) {
     EXPECT_EQ(f.Fail(), Sj("ソ.gifは .bmpではありません"));
 }
 
+// Rewrites a bottom-up 24-bit BMP as a top-down one (negative height, rows reversed).
+void MakeTopDown(const std::string& path) {
+    std::string bytes = test::ReadFile(path);
+    auto u32 = [&](int at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) |
+               std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+    };
+    const std::uint32_t off = u32(10), w = u32(18), h = u32(22);
+    ASSERT_EQ(bytes[28], 24);
+    const std::uint32_t stride = (w * 3 + 3) / 4 * 4;
+    std::string rows;
+    for (std::uint32_t r = h; r-- > 0;) rows += bytes.substr(off + r * stride, stride);
+    bytes.replace(off, rows.size(), rows);
+    const std::uint32_t neg = std::uint32_t(-std::int32_t(h));
+    for (int i = 0; i < 4; ++i) bytes[22 + i] = char(neg >> (8 * i));
+    WriteFile(path, bytes);
+}
+
 TEST(ImgSpec, PaletteAndTopDownPicturesLoadAsRgb32) {
     Folders f;
     QImage indexed(296, 304, QImage::Format_Indexed8);
@@ -262,12 +284,33 @@ TEST(ImgSpec, PaletteAndTopDownPicturesLoadAsRgb32) {
     indexed.setPixel(3, 4, 0);
     ASSERT_TRUE(indexed.save(QString::fromStdString(f.exe + "brd.bmp"), "BMP"));
     WriteBmp(f.exe + "pcs.bmp", 13 * 32, 64);
+    MakeTopDown(f.exe + "pcs.bmp");
     WriteFile(f.exe + "ImgSpec.txt", SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32",
                                                "a8Left=20", "a8Top=24"}));
     const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
     EXPECT_EQ(spec.BrdBmp.format(), QImage::Format_RGB32);
     EXPECT_EQ(spec.BrdBmp.pixel(3, 4), qRgb(10, 20, 30));
     EXPECT_EQ(spec.BrdBmp.pixel(4, 4), qRgb(200, 100, 50));
+    EXPECT_EQ(spec.PcsBmp.format(), QImage::Format_RGB32);
+    EXPECT_EQ(spec.PcsBmp.pixel(7, 2), qRgb(7, 2, 77));
+    EXPECT_EQ(spec.PcsBmp.pixel(300, 60), qRgb(300 & 0xFF, 60, 77));
+
+    // Cut short, the top-down sheet is refused like any other.
+    std::filesystem::resize_file(f.exe + "pcs.bmp",
+                                 std::filesystem::file_size(f.exe + "pcs.bmp") - 1);
+    EXPECT_EQ(f.Fail(), Sj("pcs.bmp は読み込めないビットマップです"));
+}
+
+TEST(ImgSpec, UnopenableImgSpecIsNamed) {
+    Folders f;
+    f.GoodPictures(f.exe);
+    WriteFile(f.exe + "ImgSpec.txt",
+              SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=0", "a8Top=0"}));
+    std::filesystem::permissions(f.exe + "ImgSpec.txt", std::filesystem::perms::none);
+    if (std::ifstream(f.exe + "ImgSpec.txt").is_open()) {
+        GTEST_SKIP() << "this user can read any file";
+    }
+    EXPECT_EQ(f.Fail(), Sj("ImgSpec.txt を開けません"));
 }
 
 } // namespace
