@@ -39,17 +39,20 @@ QRect CopyPixels(QImage& dst, const Rect& dest, const QImage& src, const Rect& s
         return {};
     }
 
-    for (std::int64_t row = 0; row < h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(dy + row))) + dx;
-        const auto* s = reinterpret_cast<const std::uint32_t*>(
-                            srcImage.constScanLine(static_cast<int>(sy + row))) +
-                        sx;
+    // Source first: should both be one picture, taking the destination's bits
+    // detaches it, and the source still shows the pixels as they were.
+    const uchar* sBits = srcImage.constBits() + sy * srcImage.bytesPerLine() + sx * 4;
+    uchar* dBits = dst.bits() + dy * dst.bytesPerLine() + dx * 4;
+    const qsizetype sStride = srcImage.bytesPerLine(), dStride = dst.bytesPerLine();
+    for (std::int64_t row = 0; row < h; ++row, sBits += sStride, dBits += dStride) {
         if (mode == CopyMode::SrcAnd) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dBits);
+            const auto* s = reinterpret_cast<const std::uint32_t*>(sBits);
             for (std::int64_t i = 0; i < w; ++i) {
                 d[i] &= s[i];
             }
         } else {
-            std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+            std::memmove(dBits, sBits, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
         }
     }
     return QRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
