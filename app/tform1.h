@@ -44,6 +44,17 @@ public:
     void BtnClrClick();
     // Mirrors the settings record to the panel's controls: values and mark colours.
     void SyncPanel();
+    // The number fields lose the input focus: leading zeros go.
+    void EdHalfMoveExit();
+    void Ed1stMoveNumExit();
+    // A mouse button goes down on a control: its mark goes (on a side-to-move
+    // button, the marks of both).
+    void EdEnPssnTgtMouseDown();
+    void ChBoxCstlWtKMouseDown();
+    void ChBoxCstlWtQMouseDown();
+    void ChBoxCstlBkKMouseDown();
+    void ChBoxCstlBkQMouseDown();
+    void RBtnBkToMoveMouseDown();
 
     // --- FEN writer and reader, text diagram (tform1_fen.cpp) ---
     void Epd2Buff();

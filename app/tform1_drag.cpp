@@ -1,10 +1,74 @@
-// Drag-and-drop editing: placeholder until it lands.
+// Drag-and-drop editing: the window's mouse handlers move the picture of the
+// dragged piece over the canvas; what a press picks up and what a release does to
+// the position are the plain functions of position/droprules.h.
 #include "app/tform1.h"
+
+#include "app/clientarea.h"
+#include "boardview/drawing.h"
+#include "position/droprules.h"
+
 namespace kivo {
-void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {}
-void TForm1::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TForm1::SavePixels(int, int) {}
-void TForm1::RevertPixels() {}
-void TForm1::DrawDragging() {}
+
+void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
+    // Another button pressed while a piece is dragged: the first drag goes on.
+    if (DragPc_ != PcEmpty) return;
+
+    const Geometry& g = ctx_.imgSpec.geo;
+    const PieceCode boxPc = PcsBoxHit(g, x, y);
+    const int sq = boxPc == PcEmpty ? BrdHit(g, x, y) : -1;
+    const DragMods mods{shift.testFlag(Qt::ShiftModifier), shift.testFlag(Qt::AltModifier),
+                        shift.testFlag(Qt::ControlModifier)};
+    const PickUpResult r = PickUp(LnrBrd_, boxPc, sq, mods);
+    if (r.sourceEmptied) DrawTheBrd(); // the square shows empty at once
+    if (r.pc == PcEmpty) return;
+
+    const Point c = r.from == 0 ? PcsBoxCellLoc(g, boxPc) : SqrLoc(g, r.from);
+    DragFrom_ = r.from;
+    DragPcRect_ = PcCellRect(g, r.pc, false);
+    DragDX_ = c.x - 2 - x;
+    DragDY_ = c.y - 2 - y;
+    SavePixels(c.x - 2, c.y - 2);
+    DrawDragging();
+    DragPc_ = r.pc;
+    Client()->ShowCanvasChanges();
+}
+
+void TForm1::FormMouseMove(Qt::KeyboardModifiers, int x, int y) {
+    if (DragPc_ == PcEmpty) return;
+    const Geometry& g = ctx_.imgSpec.geo;
+    // Beyond these bounds (inclusive) the picture stays where it was drawn last.
+    if (x < 0 || y < 0 || x > g.PcsBoxRect.Right || y > g.BrdImgRect.Bottom) return;
+    RevertPixels();
+    SavePixels(x + DragDX_, y + DragDY_);
+    DrawDragging();
+    Client()->ShowCanvasChanges();
+}
+
+void TForm1::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    if (DragPc_ == PcEmpty) return;
+    const PieceCode pc = DragPc_;
+    DragPc_ = PcEmpty;
+    RevertPixels();
+
+    // Off the 64 squares the piece is thrown away; the castling rights follow the
+    // board either way.
+    const int sq = BrdHit(ctx_.imgSpec.geo, x, y);
+    if (ApplyDrop(LnrBrd_, pnl_, pc, DragFrom_, sq)) DrawTheBrd();
+    SyncPanel();
+    CountAndShowPcNumbers();
+    Client()->ShowCanvasChanges();
+}
+
+void TForm1::SavePixels(int x, int y) {
+    kivo::SavePixels(WindowCanvas(), ctx_.imgSpec, DragRect_, x, y);
+}
+
+void TForm1::RevertPixels() {
+    kivo::RevertPixels(WindowCanvas(), ctx_.imgSpec, DragRect_);
+}
+
+void TForm1::DrawDragging() {
+    kivo::DrawDragging(WindowCanvas(), ctx_.imgSpec, DragRect_, DragPcRect_);
+}
+
 } // namespace kivo
