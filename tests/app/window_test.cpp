@@ -4,6 +4,7 @@
 #include "app/kivoedit.h"
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
+#include "boardview/geometry.h"
 #include "platform/cp932.h"
 #include "tests/app/appfixture.h"
 
@@ -431,6 +432,35 @@ TEST_F(AppFixture, ClientAreaShowsTheCanvas) {
     EXPECT_EQ(shown.pixelColor(505, 405), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(530, 20), Form().WindowCanvas().Image().pixelColor(530, 20));
     EXPECT_EQ(shown.pixelColor(100, 100), Form().WindowCanvas().Image().pixelColor(100, 100));
+}
+
+// Presses, moves and releases on the client area reach the window's mouse
+// handlers in client coordinates; those that land on a control do not.
+TEST_F(AppFixture, MouseOnTheClientAreaReachesTheDragHandlers) {
+    ShowAndActivate();
+    const Geometry& g = ctx.imgSpec.geo;
+    ClientArea* client = Form().Client();
+    auto centre = [&](Point p) { return QPoint(p.x + g.SqrSize / 2, p.y + g.SqrSize / 2); };
+    const QPoint box = centre(PcsBoxCellLoc(g, WtKnight));
+    const QPoint e4 = centre(SqrLoc(g, 55));
+
+    // From a control (the hidden Panel1 over the board does not count).
+    const QPoint label = Controls().LblInst1->geometry().center();
+    QTest::mousePress(client, Qt::LeftButton, {}, label);
+    QTest::mouseMove(client, e4);
+    QTest::mouseRelease(client, Qt::LeftButton, {}, e4);
+    QTest::mousePress(Controls().LblInst1, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(Controls().LblInst1, Qt::LeftButton, {},
+                        Controls().LblInst1->mapFrom(client, e4));
+    EXPECT_EQ(Form().LnrBrd()[55], PcEmpty);
+
+    // From the piece box to e4.
+    QTest::mousePress(client, Qt::LeftButton, {}, box);
+    QTest::mouseMove(client, (box + e4) / 2);
+    QTest::mouseMove(client, e4);
+    QTest::mouseRelease(client, Qt::LeftButton, {}, e4);
+    EXPECT_EQ(Form().LnrBrd()[55], WtKnight);
+    EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("17"));
 }
 
 TEST_F(AppFixture, PieceCountsShowDecimalNumbers) {
