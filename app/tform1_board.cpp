@@ -19,6 +19,12 @@ void TForm1::AdjustWdnwSizeAndLocOfPcsCount() {
 
     const Rect& box = g.PcsBoxRect;
     Ui::TForm1& ui = *Controls();
+    // Where the window was widened to make room for a box of large squares, the
+    // white count went right with the edge; it belongs above the box's left column.
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui.SttTxtLabelWt), static_cast<QWidget*>(ui.SttTxtNumWt)}) {
+        w->move(w->x() - fit.BoxWidening, w->y());
+    }
     // The black count ends at the right edge of the piece box.
     ui.SttTxtLabelBk->move(box.Right - ui.SttTxtLabelBk->width(), ui.SttTxtLabelBk->y());
     ui.SttTxtNumBk->move(box.Right - ui.SttTxtNumBk->width(), ui.SttTxtNumBk->y());

@@ -13,7 +13,7 @@ namespace {
 
 using namespace kivo;
 
-// A board picture and piece sheet of the design's proportions at any square size:
+// A board picture and piece sheet of the standard set's proportions at any square size:
 // a frame of 20 x 24 pixels around the squares at 32, scaled with the squares.
 ImgSpec SyntheticSpec(int sqr) {
     const int a8Left = sqr * 20 / 32, a8Top = sqr * 24 / 32;

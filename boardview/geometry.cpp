@@ -7,7 +7,7 @@ namespace kivo {
 
 namespace {
 
-// The board picture's designed size, and the window's designed client size for it.
+// The board picture's standard size, and the window's client size for it.
 constexpr std::int32_t DesignBrdWidth = 296;
 constexpr std::int32_t DesignBrdHeight = 304;
 constexpr std::int32_t DesignClientWidth = 551;
@@ -15,6 +15,10 @@ constexpr std::int32_t DesignClientHeight = 456;
 // The window never gets narrower or lower than for a picture this much smaller.
 constexpr std::int32_t MinExtraWidth = -130;
 constexpr std::int32_t MinExtraHeight = -100;
+// The settings panel's left edge with the standard picture, and its distance from the
+// piece box there.
+constexpr std::int32_t DesignPanelLeft = 386;
+constexpr std::int32_t BoxPanelGap = 11;
 
 } // namespace
 
@@ -83,6 +87,11 @@ Point PcsBoxCellLoc(const Geometry& g, PieceCode code) {
 WindowFit FitWindow(const Geometry& g) {
     WindowFit fit;
     fit.ExtraWidth = std::max(g.ExtraWidth, MinExtraWidth);
+    // The settings panel starts at 386 + ExtraWidth; the box ends at
+    // PcsBoxRect.Right, 375 + ExtraWidth with squares of 32 pixels.
+    const std::int32_t boxNeeds = g.PcsBoxRect.Right + BoxPanelGap - DesignPanelLeft;
+    fit.BoxWidening = std::max(boxNeeds - fit.ExtraWidth, 0);
+    fit.ExtraWidth += fit.BoxWidening;
     fit.ExtraHeight = std::max(g.ExtraHeight, MinExtraHeight);
     fit.ClientWidth = DesignClientWidth + fit.ExtraWidth;
     fit.ClientHeight = DesignClientHeight + fit.ExtraHeight;

@@ -30,12 +30,12 @@ struct Geometry {
     std::int32_t BrdSize = 256;
     std::int32_t a8Left = 0;
     std::int32_t a8Top = 0;
-    Rect SqrRect;    // (0, 0, SqrSize, SqrSize)
-    Rect BrdRect;    // the 64 squares
-    Rect BrdImgRect; // the whole board picture
+    Rect SqrRect;                 // (0, 0, SqrSize, SqrSize)
+    Rect BrdRect;                 // the 64 squares
+    Rect BrdImgRect;              // the whole board picture
     std::int32_t ExtraWidth = 0;  // board picture width - 296 (before the window fitting)
     std::int32_t ExtraHeight = 0; // board picture height - 304
-    Rect PcsBoxRect; // the piece box
+    Rect PcsBoxRect;              // the piece box
 };
 
 // Derives every value from the square size, the place of a8 and the picture's size.
@@ -54,12 +54,16 @@ Point SqrLoc(const Geometry& g, std::int32_t index);
 Point PcsBoxCellLoc(const Geometry& g, PieceCode code);
 
 // The window fitting: ExtraWidth and ExtraHeight raised to at least -130 and -100,
-// and the client size that follows (551 x 456 at the design size).
+// and the client size that follows (551 x 456 at the design size). The piece box
+// grows with the square size, the room for it only with the picture: for squares
+// over 32 pixels ExtraWidth is raised further, by BoxWidening, so that the box
+// keeps its 11-pixel gap to the settings panel on its right.
 struct WindowFit {
     std::int32_t ExtraWidth = 0;
     std::int32_t ExtraHeight = 0;
     std::int32_t ClientWidth = 551;
     std::int32_t ClientHeight = 456;
+    std::int32_t BoxWidening = 0; // the part of ExtraWidth's raise made for the box
 };
 WindowFit FitWindow(const Geometry& g);
 

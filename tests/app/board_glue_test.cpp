@@ -32,15 +32,16 @@ TEST(WindowFitting, ClientSizeAndTheFourControls) {
     struct Case {
         int sqr, width, height;
         int clientW, clientH, extraW, extraH;
-        int pnlTop; // with the copy button at its designed 331 moved by the height
+        int pnlTop; // with the copy button at its laid-out 331 moved by the height
     };
     const Case cases[] = {
-        {32, 296, 304, 551, 456, 0, 0, 53},      // the design: outer 559 x 510
+        {32, 296, 304, 551, 456, 0, 0, 53},      // the standard picture: outer 559 x 510
         {32, 396, 304, 651, 456, 100, 0, 53},    // 100 pixels wider
         {16, 150, 304, 421, 456, -130, 0, 53},   // narrower than the minimum
         {32, 296, 404, 551, 556, 0, 100, 103},   // taller
         {24, 200, 150, 455, 356, -96, -100, 3},  // lower than the minimum
-        {48, 450, 470, 705, 622, 154, 166, 136}, // a larger set
+        {48, 450, 470, 737, 622, 186, 166, 136}, // larger squares: room made for the box
+        {64, 592, 608, 911, 760, 360, 304, 205},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -62,6 +63,13 @@ TEST(WindowFitting, ClientSizeAndTheFourControls) {
         EXPECT_EQ(ui.BBtnCopyFEN->y(), 331 + c.clientH - 456);
         EXPECT_EQ(ui.PnlFEN->y(), c.pnlTop);
         EXPECT_EQ(ui.PnlFEN->x(), 386 + c.clientW - 551);
+        EXPECT_GE(ui.PnlFEN->x(), box.Right + 11);
+        // The white count stands above the left column of the box unless the
+        // window had to be made wider than a narrow picture.
+        if (c.width - 296 >= -130) {
+            EXPECT_EQ(ui.SttTxtLabelWt->x(), box.Left);
+            EXPECT_EQ(ui.SttTxtNumWt->x(), box.Left - 1);
+        }
         EXPECT_EQ(ui.LblKomabako->y(), box.Bottom + 9);
         EXPECT_EQ(ui.LblKomabako->x(), box.Left + c.sqr + 2 - ui.LblKomabako->width() / 2);
         if (c.width == 296 && c.height == 304) {

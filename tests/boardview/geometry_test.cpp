@@ -5,7 +5,7 @@
 namespace kivo {
 namespace {
 
-// A board picture of the designed size, squares of 32 pixels, a8 at (20, 24).
+// A board picture of the standard size, squares of 32 pixels, a8 at (20, 24).
 Geometry Design() {
     return MakeGeometry(32, 20, 24, 296, 304);
 }
@@ -17,7 +17,7 @@ TEST(Geometry, DerivedRectangles) {
         int extraW, extraH;
     };
     const Case cases[] = {
-        // design size: the box starts 14 pixels right of the picture
+        // standard size: the box starts 14 pixels right of the picture
         {32, 20, 24, 296, 304, {20, 24, 276, 280}, {310, 56, 375, 249}, 0, 0},
         // 100 pixels wider: the box moves along
         {32, 20, 24, 396, 304, {20, 24, 276, 280}, {410, 56, 475, 249}, 100, 0},
@@ -42,25 +42,35 @@ TEST(Geometry, DerivedRectangles) {
 
 TEST(Geometry, WindowFitRaisesTheExtraSizes) {
     struct Case {
-        int width, height;
+        int sqr, width, height;
         WindowFit fit;
     };
     const Case cases[] = {
-        {296, 304, {0, 0, 551, 456}},       // outer 559 x 510
-        {396, 304, {100, 0, 651, 456}},     // outer 659 wide
-        {150, 304, {-130, 0, 421, 456}},    // outer 429 wide, not 413
-        {166, 204, {-130, -100, 421, 356}}, // exactly the minimums
-        {165, 203, {-130, -100, 421, 356}}, {296, 100, {0, -100, 551, 356}},
-        {700, 620, {404, 316, 955, 772}},
+        {32, 296, 304, {0, 0, 551, 456, 0}},       // outer 559 x 510
+        {32, 396, 304, {100, 0, 651, 456, 0}},     // outer 659 wide
+        {32, 150, 304, {-130, 0, 421, 456, 0}},    // outer 429 wide, not 413
+        {32, 166, 204, {-130, -100, 421, 356, 0}}, // exactly the minimums
+        {32, 165, 203, {-130, -100, 421, 356, 0}},
+        {32, 296, 100, {0, -100, 551, 356, 0}},
+        {32, 700, 620, {404, 316, 955, 772, 0}},
+        {16, 370, 380, {74, 76, 625, 532, 0}},    // a narrower box leaves more room
+        {33, 370, 380, {76, 76, 627, 532, 2}},    // one pixel each column wider
+        {48, 444, 456, {180, 152, 731, 608, 32}}, // room made for the box
+        {64, 592, 608, {360, 304, 911, 760, 64}},
+        {64, 150, 304, {-82, 0, 469, 456, 48}}, // raised from -130, not from -146
     };
     for (const Case& c : cases) {
-        const Geometry g = MakeGeometry(32, 8, 8, c.width, c.height);
+        const Geometry g = MakeGeometry(c.sqr, 8, 8, c.width, c.height);
         const WindowFit fit = FitWindow(g);
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(testing::Message() << c.sqr << ": " << c.width << " x " << c.height);
         EXPECT_EQ(fit.ExtraWidth, c.fit.ExtraWidth);
         EXPECT_EQ(fit.ExtraHeight, c.fit.ExtraHeight);
         EXPECT_EQ(fit.ClientWidth, c.fit.ClientWidth);
         EXPECT_EQ(fit.ClientHeight, c.fit.ClientHeight);
+        EXPECT_EQ(fit.BoxWidening, c.fit.BoxWidening);
+        // The settings panel (386 from the left with the standard picture) stays
+        // clear of the piece box.
+        EXPECT_GE(386 + fit.ExtraWidth, g.PcsBoxRect.Right + 11);
     }
     // The fitting leaves the piece box where the picture put it.
     const Geometry narrow = MakeGeometry(32, 8, 8, 150, 304);
