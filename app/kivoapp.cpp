@@ -87,8 +87,9 @@ bool KivoApp::Start() {
         return false;
     }
 
+    // The program's name for the desktop (window class, task bar). No display name:
+    // Qt would add it to the caption of every message box.
     QCoreApplication::setApplicationName(QStringLiteral("kivo"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("kivo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kivo"));
 
     window_ = std::make_unique<TForm1>(ctx_);

@@ -162,7 +162,7 @@ TEST_F(StartUp, NormalStartShowsTheInitialPositionAndEndsWithStatusZero) {
     EXPECT_EQ(app.Context().ExeDir, TestExeDir());
     EXPECT_EQ(app.Context().PrefsDir, docs.Path() + "kivo_Prefs/");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("kivo"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("kivo"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("kivo"));
     EXPECT_EQ(form->Controls()->SttTxtNumWt->text(), QStringLiteral("16"));
     EXPECT_EQ(form->Controls()->SttTxtNumBk->text(), QStringLiteral("16"));
     EXPECT_TRUE(fake.messages.boxes.empty());
