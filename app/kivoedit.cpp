@@ -1,5 +1,6 @@
 #include "app/kivoedit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace kivo {
@@ -37,9 +38,24 @@ bool KivoEdit::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    if (imeOff_ && event->type() == QEvent::InputMethod) {
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::InputMethod) {
+        if (imeOff_) {
+            event->ignore();
+            return true;
+        }
+        // Text an input method commits is typed text too: each character of it
+        // passes the filter or is dropped.
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (filter_ && !im->commitString().isEmpty()) {
+            QString kept;
+            for (QChar c : im->commitString())
+                if (filter_(c)) kept += c;
+            if (kept != im->commitString()) {
+                QInputMethodEvent filtered(im->preeditString(), im->attributes());
+                filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
+                return QLineEdit::event(&filtered);
+            }
+        }
     }
     return QLineEdit::event(event);
 }

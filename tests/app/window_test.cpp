@@ -310,6 +310,14 @@ TEST(KivoEdit, CharFilterActsOnTypedCharactersOnly) {
     QTest::keyClick(&edit, Qt::Key_Delete);
     EXPECT_EQ(edit.text(), QStringLiteral("2"));
 
+    // Text an input method commits goes through the filter as well.
+    edit.end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("4x5"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), QStringLiteral("245"));
+    edit.setText(QStringLiteral("2"));
+
     edit.SetCharFilter([](QChar) { return false; });
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, "9");
