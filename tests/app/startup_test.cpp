@@ -170,6 +170,10 @@ TEST_F(StartUp, NormalStartShowsTheInitialPositionAndEndsWithStatusZero) {
 
     // Closed by the menu once the event loop runs.
     QTimer::singleShot(0, form, [form] { form->Controls()->miQuit->trigger(); });
+    QTimer safety; // should the window refuse to close, the loop still ends
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
     EXPECT_EQ(app.Exec(), 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(fs::exists(docs.Path() + "kivo_Prefs/LastEditing.dta"));
