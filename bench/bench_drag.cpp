@@ -1,0 +1,128 @@
+// Drag editing on the main window (offscreen, hidden): one drag step (pixels put
+// back, saved and the piece ANDed on at the new place) and one drop (the rules,
+// the board composed and copied to the canvas, the settings panel brought up to
+// date, the counts), at square sizes 32 and 64 (the shipped picture sets).
+// Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
+#include "app/tform1.h"
+#include "boardview/geometry.h"
+#include "platform/fakes/fakeplatform.h"
+#include "textdiag/textdiag.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kivo;
+using Clock = std::chrono::steady_clock;
+
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+// The main window with the picture set of the given square size.
+struct Window {
+    QTemporaryDir docs;
+    FakePlatform fake;
+    AppContext ctx;
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(int sqrSize) {
+        std::string exeDir = std::string(KIVO_EXE_DIR) + "/";
+        const std::string themeDir =
+            sqrSize == 32 ? exeDir : exeDir + "themes/" + std::to_string(sqrSize) + "/";
+        fake.documents.path = docs.path().toStdString();
+        ctx.platform = fake.View();
+        ctx.ExeDir = exeDir;
+        ctx.PrefsDir = docs.path().toStdString() + "/"; // holds no ImgSpec.txt
+        ctx.imgSpec = ReadImgSpec(ctx.PrefsDir, themeDir);
+        ctx.textDiag = ReadTextDiag(ctx.PrefsDir, exeDir);
+        form = std::make_unique<TForm1>(ctx);
+        form->FormCreate();
+    }
+    const Geometry& geo() const { return ctx.imgSpec.geo; }
+    // A point inside a square or a box cell.
+    Point OnSquare(int index) const {
+        const Point p = SqrLoc(geo(), index);
+        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
+    }
+    Point InBox(PieceCode pc) const {
+        const Point p = PcsBoxCellLoc(geo(), pc);
+        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
+    }
+};
+
+void ReportFrameShare(benchmark::State& state, double seconds) {
+    const double perStep = seconds / static_cast<double>(state.iterations());
+    state.counters["frame_pct"] = 100.0 * perStep / FrameSeconds;
+}
+
+void BM_DragStep(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)));
+    if (w.geo().SqrSize != state.range(0)) {
+        state.SkipWithError("picture set of that square size not found");
+        return;
+    }
+    const Point from = w.InBox(WtQueen);
+    w.form->FormMouseDown(Qt::LeftButton, {}, from.x, from.y);
+    // Back and forth between two squares a knight's jump apart, a pixel further
+    // each time so that every step is a real move.
+    const Point a = w.OnSquare(SqrName2Index("d4")), b = w.OnSquare(SqrName2Index("e6"));
+    double seconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const Point p = (i & 1) ? a : b;
+        const int jitter = (i >> 1) % 8;
+        const auto t0 = Clock::now();
+        w.form->FormMouseMove({}, p.x + jitter, p.y);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        ++i;
+    }
+    w.form->FormMouseUp(Qt::LeftButton, {}, -10, -10);
+    ReportFrameShare(state, seconds);
+}
+BENCHMARK(BM_DragStep)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Drop(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)));
+    if (w.geo().SqrSize != state.range(0)) {
+        state.SkipWithError("picture set of that square size not found");
+        return;
+    }
+    // White and black pieces in turn, so every drop turns the side to move over
+    // and moves its mark; the press is not timed.
+    const Point white = w.InBox(WtKnight), black = w.InBox(BkKnight);
+    const Point to = w.OnSquare(SqrName2Index("e4"));
+    double seconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const Point from = (i & 1) ? black : white;
+        w.form->FormMouseDown(Qt::LeftButton, {}, from.x, from.y);
+        w.form->FormMouseMove({}, to.x, to.y);
+        const auto t0 = Clock::now();
+        w.form->FormMouseUp(Qt::LeftButton, {}, to.x, to.y);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        ++i;
+    }
+    ReportFrameShare(state, seconds);
+}
+BENCHMARK(BM_Drop)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
