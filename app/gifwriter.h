@@ -1,0 +1,31 @@
+// Saving a picture as a GIF file (one image, no animation, no transparency).
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kivo {
+
+// A picture in palette form: one palette index per pixel, row by row.
+struct IndexedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> palette; // 0xRRGGBB entries, at most 256
+    std::vector<std::uint8_t> indices;  // width * height
+    bool exact = false;                 // every pixel kept its colour
+};
+
+// Turns a picture into palette form. A picture with at most 256 colours keeps
+// them exactly; a richer one is reduced to 256 colours by a variance-splitting
+// median cut refined by a few k-means passes, each pixel taking its nearest
+// palette colour without dithering, so that flat squares and piece outlines stay
+// crisp.
+IndexedImage ReduceColours(const QImage& image);
+
+// Writes the picture as a GIF file at `nativePath`, creating or replacing it
+// (permissions 0666 less the umask). Throws KivoError naming what failed (the
+// system's description for I/O errors); a partly written file is removed.
+void WriteGif(const QImage& image, const std::string& nativePath);
+
+} // namespace kivo

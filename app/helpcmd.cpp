@@ -1,0 +1,119 @@
+#include "app/helpcmd.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/fileio.h"
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kivo {
+
+std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false; // also true for a word made only of quotes ("")
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            ++i;
+        } else if (c == '\\') {
+            if (i + 1 >= n) return std::nullopt;
+            word += line[i + 1];
+            inWord = true;
+            i += 2;
+        } else if (c == '\'') {
+            const std::size_t close = line.find('\'', i + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            word.append(line.substr(i + 1, close - i - 1));
+            inWord = true;
+            i = close + 1;
+        } else if (c == '"') {
+            ++i;
+            for (;;) {
+                if (i >= n) return std::nullopt;
+                const char d = line[i];
+                if (d == '"') break;
+                if (d == '\\' && i + 1 < n &&
+                    (line[i + 1] == '$' || line[i + 1] == '`' || line[i + 1] == '"' ||
+                     line[i + 1] == '\\')) {
+                    word += line[i + 1];
+                    i += 2;
+                } else {
+                    word += d;
+                    ++i;
+                }
+            }
+            inWord = true;
+            ++i; // the closing quote
+        } else {
+            word += c;
+            inWord = true;
+            ++i;
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    return words;
+}
+
+bool ReadBrowserLine(const std::string& path, std::string& line) {
+    line.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    char buf[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
+                            "\": " + SysErrorText(err));
+        }
+        if (got == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(got));
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
+                        "\": " + SysErrorText(errno));
+
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const bool utf8 = IsValidUtf8(bytes);
+    const std::vector<std::string> lines = SplitLines(bytes);
+    if (!lines.empty()) line = utf8 ? lines.front() : Cp932ToUtf8(lines.front());
+    return true;
+}
+
+void OpenUserGuide(IProcessLauncher& launcher, IDocumentOpener& opener, IMessageBoxes& messages,
+                   QWidget* parent, const std::string& prefsDir, const std::string& exeDir) {
+    const std::string guide = exeDir + "kivo_guide.html";
+    std::string line;
+    ReadBrowserLine(prefsDir + "favbrwsr.txt", line);
+    if (!line.empty()) {
+        const auto words = SplitCommandLine(line);
+        if (words && !words->empty()) {
+            std::vector<std::string> args(words->begin() + 1, words->end());
+            args.push_back(guide);
+            if (launcher.StartDetached(words->front(), args)) return;
+        }
+        messages.Error(parent,
+                       Sj("指定のブラウザは起動できませんでした\r\n既定ブラウザで開きます"));
+    }
+    opener.Open(guide);
+}
+
+} // namespace kivo

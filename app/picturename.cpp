@@ -1,0 +1,63 @@
+#include "app/picturename.h"
+
+#include "platform/cp932.h"
+#include "platform/fileio.h"
+
+#include <vector>
+
+namespace kivo {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string NextImgFileName(std::string_view lstFGName) {
+    std::size_t start = lstFGName.size();
+    while (start > 0 && IsDigit(lstFGName[start - 1])) --start;
+    std::string result(lstFGName);
+    if (start == lstFGName.size()) return result + "01";
+
+    // Count up the digit run as decimal text: the width stays unless every digit
+    // was a 9, when the number grows by one digit ("999" -> "1000").
+    std::size_t i = result.size();
+    while (i > start) {
+        --i;
+        if (result[i] != '9') {
+            ++result[i];
+            return result;
+        }
+        result[i] = '0';
+    }
+    result.insert(start, 1, '1');
+    return result;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string DelFileExt(std::string_view path) {
+    const std::size_t nameStart = path.size() - FileNamePart(path).size();
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
+std::string ReadLstFGName(const std::string& prefsDir) {
+    std::vector<std::string> lines;
+    if (!ReadTextFile(prefsDir + "LstFGName.dta", lines)) return std::string(DefaultLstFGName);
+    return lines.empty() ? std::string() : lines.front();
+}
+
+void WriteLstFGName(const std::string& prefsDir, const std::string& finalPath,
+                    std::string& lstFGName) {
+    lstFGName = Utf8ToCp932(DelFileExt(FileNamePart(finalPath)));
+    WriteTextFileAtomic(prefsDir + "LstFGName.dta", {lstFGName});
+}
+
+} // namespace kivo
