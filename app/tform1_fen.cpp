@@ -1,14 +1,78 @@
-// FEN and text diagram commands: placeholder until they land.
+// FEN copy and paste, and the text diagram with the FEN.
 #include "app/tform1.h"
+
+#include "fen/fenreader.h"
+#include "fen/fenwriter.h"
+#include "platform/qtcodec.h"
+#include "textdiag/txtdiacopy.h"
+#include "ui_tform1.h"
+
 namespace kivo {
-void TForm1::Epd2Buff() {}
-void TForm1::FEN2Buff() {}
-void TForm1::BBtnCopyFENClick() {}
-void TForm1::BtnFENPasteClick() {}
-void TForm1::PasteFENText(const std::string&) {}
-void TForm1::CopyTxtDiaFEN(bool) {}
-void TForm1::BitBtnCopyBothMouseUp(Qt::KeyboardModifiers) {}
-void TForm1::miCopyTxtDiaFENClick() {}
-void TForm1::miWithNumClick() {}
-void TForm1::mMiscClick() {}
+
+void TForm1::Epd2Buff() {
+    FenBuff_ = kivo::Epd2Buff(LnrBrd_, pnl_);
+}
+
+void TForm1::FEN2Buff() {
+    FenBuff_ = kivo::FEN2Buff(LnrBrd_, pnl_, ctx_.textDiag.BefFEN, ctx_.textDiag.AftFEN);
+}
+
+void TForm1::BBtnCopyFENClick() {
+    FEN2Buff();
+    ctx_.platform.clipboard->SetText(FenBuff_);
+}
+
+void TForm1::BtnFENPasteClick() {
+    IClipboard& clipboard = *ctx_.platform.clipboard;
+    if (!clipboard.HasText()) return;
+    PasteFENText(clipboard.GetText());
+}
+
+void TForm1::PasteFENText(const std::string& cp932) {
+    FenReadResult r = ReadFEN(cp932);
+    switch (r.outcome) {
+    case FenReadResult::Outcome::Nothing:
+        return;
+    case FenReadResult::Outcome::Not64Squares:
+        ctx_.platform.messages->Error(this, Not64SqrsMessage());
+        return;
+    case FenReadResult::Outcome::Applied:
+        break;
+    }
+    LnrBrd_ = r.brd;
+    pnl_ = std::move(r.pnl);
+    SyncPanel();
+    DrawTheBrd();
+    CountAndShowPcNumbers();
+}
+
+void TForm1::CopyTxtDiaFEN(bool append) {
+    // The diagram first: a rank line outside the template abandons the copy
+    // before the FEN buffer or the clipboard changes.
+    const std::vector<std::string> work = MakeTxtDia(ctx_.textDiag, LnrBrd_);
+    FEN2Buff();
+    std::string text =
+        TxtDiaText(work, WithNum_, ctx_.textDiag, FromQString(ui_->SttTxtNumWt->text()),
+                   FromQString(ui_->SttTxtNumBk->text()), FenBuff_);
+    IClipboard& clipboard = *ctx_.platform.clipboard;
+    if (append) text.insert(0, clipboard.GetText());
+    clipboard.SetText(text);
+}
+
+void TForm1::BitBtnCopyBothMouseUp(Qt::KeyboardModifiers modifiers) {
+    CopyTxtDiaFEN(modifiers.testFlag(Qt::ShiftModifier));
+}
+
+void TForm1::miCopyTxtDiaFENClick() {
+    CopyTxtDiaFEN(false);
+}
+
+void TForm1::miWithNumClick() {
+    WithNum_ = !WithNum_;
+}
+
+void TForm1::mMiscClick() {
+    ui_->miWithNum->setChecked(WithNum_);
+}
+
 } // namespace kivo
