@@ -1,0 +1,417 @@
+// The last position kept across runs, the picture export, help and About, and
+// the guard that stores the position when the program is ended from outside.
+#include "app/gifwriter.h"
+#include "app/picturename.h"
+#include "app/sessionguard.h"
+#include "platform/cp932.h"
+#include "tests/app/appfixture.h"
+
+#include <QImage>
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace kivo {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FakeMessageBoxes::Kind;
+
+constexpr const char* SicilianFen = "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2";
+
+class FilesTest : public test::AppFixture {
+protected:
+    std::string LastEditing() const { return PrefsDir() + "LastEditing.dta"; }
+    // A new window on the same preferences folder, as at the next start.
+    TForm1& Restart() { return CreateForm(); }
+    void Store() {
+        ASSERT_TRUE(Form().RunCommand([this] { Form().WriteLastEditing(); }));
+    }
+};
+
+TEST_F(FilesTest, PositionWithJapaneseWrappersSurvivesARestart) {
+    ctx.textDiag.BefFEN = Sj("【局面】 [FEN \"");
+    ctx.textDiag.AftFEN = Sj("\"] 終わり");
+    Form().PasteFENText(SicilianFen);
+    Form().PnlState().marks.EdEnPssnTgt = true; // marks are not stored
+    Store();
+    EXPECT_EQ(test::ReadFile(LastEditing()),
+              ctx.textDiag.BefFEN + SicilianFen + ctx.textDiag.AftFEN + "\r\n");
+
+    const LnrBrdT board = Form().LnrBrd();
+    FenPnlState settings = Form().PnlState();
+    settings.marks = FenPnlMarks{};
+    Restart();
+    EXPECT_EQ(Form().LnrBrd(), board);
+    EXPECT_EQ(Form().PnlState(), settings);
+    EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "c6");
+    EXPECT_EQ(Form().PnlState().Ed1stMoveNum, "2");
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
+    const struct {
+        const char* what;
+        void (*change)(TForm1&);
+        void (*check)(const FenPnlState&);
+    } cases[] = {
+        {"neither side to move -> White",
+         [](TForm1& f) {
+             f.PnlState().RBtnWtToMove = false;
+             f.PnlState().RBtnBkToMove = false;
+         },
+         [](const FenPnlState& s) {
+             EXPECT_TRUE(s.RBtnWtToMove);
+             EXPECT_FALSE(s.RBtnBkToMove);
+         }},
+        {"castling box on with the king off home -> off",
+         [](TForm1& f) {
+             f.LnrBrd()[SqE1] = PcEmpty;
+             f.LnrBrd()[SqD1 + 10] = WtKing; // d2
+             f.PnlState().ChBoxCstlWtK = f.PnlState().ChBoxCstlWtQ = true;
+         },
+         [](const FenPnlState& s) {
+             EXPECT_FALSE(s.ChBoxCstlWtK);
+             EXPECT_FALSE(s.ChBoxCstlWtQ);
+             EXPECT_TRUE(s.ChBoxCstlBkK);
+             EXPECT_TRUE(s.ChBoxCstlBkQ);
+         }},
+        {"empty en-passant text -> counters 0 and 1",
+         [](TForm1& f) {
+             f.PnlState().RBtnWtToMove = false;
+             f.PnlState().RBtnBkToMove = true;
+             f.PnlState().EdEnPssnTgt = "";
+             f.PnlState().EdHalfMove = "7";
+             f.PnlState().Ed1stMoveNum = "33";
+         },
+         [](const FenPnlState& s) {
+             EXPECT_TRUE(s.RBtnBkToMove);
+             EXPECT_EQ(s.EdEnPssnTgt, "-");
+             EXPECT_EQ(s.EdHalfMove, "0");
+             EXPECT_EQ(s.Ed1stMoveNum, "1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form().BtnIniArryClick();
+        c.change(Form());
+        Store();
+        const LnrBrdT board = Form().LnrBrd();
+        Restart();
+        EXPECT_EQ(Form().LnrBrd(), board);
+        c.check(Form().PnlState());
+        EXPECT_EQ(Form().PnlState().marks, FenPnlMarks{});
+    }
+    // The stored line of the last case has the two blanks of the empty field.
+    EXPECT_NE(test::ReadFile(LastEditing()).find(" b KQkq  7 33"), std::string::npos);
+}
+
+TEST_F(FilesTest, OnlyTheFirstLineOfTheFileCounts) {
+    test::WriteFile(LastEditing(),
+                    "8/8/8/8/8/8/8/K6k b - - 3 40\r\n" + std::string(SicilianFen) + "\r\n");
+    Restart();
+    EXPECT_EQ(Form().LnrBrd()[SqA1], WtKing);
+    EXPECT_EQ(Form().LnrBrd()[SqA1 + 7], BkKing);
+    EXPECT_TRUE(Form().PnlState().RBtnBkToMove);
+    EXPECT_EQ(Form().PnlState().EdHalfMove, "3");
+    EXPECT_EQ(Form().PnlState().Ed1stMoveNum, "40");
+}
+
+TEST_F(FilesTest, StartUpLeavesTheClipboardAlone) {
+    fake.clipboard.text = "what the user copied";
+    fake.clipboard.holdsPicture = true;
+    for (const char* stored : {"", SicilianFen}) {
+        SCOPED_TRACE(stored);
+        if (*stored) test::WriteFile(LastEditing(), std::string(stored) + "\r\n");
+        Restart();
+        EXPECT_EQ(fake.clipboard.text, "what the user copied");
+        EXPECT_TRUE(fake.clipboard.holdsPicture);
+        EXPECT_EQ(fake.clipboard.setCount, 0);
+    }
+    EXPECT_EQ(Form().LnrBrd()[SqE1 + 30], WtPawn); // e4: the stored position came back
+}
+
+TEST_F(FilesTest, NothingStoredOrNothingReadableKeepsTheInitialArrangement) {
+    LnrBrdT initial{};
+    InitBoard(initial);
+    // No file, an empty file, a line without a FEN.
+    for (const char* content :
+         {static_cast<const char*>(nullptr), "", "\r\n", "no position here\r\n"}) {
+        fs::remove(LastEditing());
+        if (content) test::WriteFile(LastEditing(), content);
+        Restart();
+        EXPECT_EQ(Form().LnrBrd(), initial);
+        EXPECT_EQ(Form().PnlState(), FenPnlState{});
+    }
+    EXPECT_TRUE(fake.messages.boxes.empty());
+
+    // A line with a "/" that is no 64 squares: the paste's own message.
+    test::WriteFile(LastEditing(), "rnbqkbnr/pppppppp/8 w - - 0 1\r\n");
+    Restart();
+    EXPECT_EQ(Form().LnrBrd(), initial);
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Error);
+}
+
+// While it lives, files cannot grow beyond `bytes` (a nearly full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(FilesTest, FailedStoreKeepsTheWindowOpenAndTheOldFileWhole) {
+    const std::string old = std::string(SicilianFen) + "\r\n";
+    test::WriteFile(LastEditing(), old);
+    Form().show();
+    {
+        FileSizeLimit nearlyFull(8); // the new line does not fit
+        EXPECT_FALSE(Form().close());
+    }
+    EXPECT_TRUE(Form().isVisible());
+    EXPECT_EQ(test::ReadFile(LastEditing()), old);
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+    EXPECT_FALSE(fake.messages.boxes[0].text.empty());
+    // Nothing is left behind in the folder but the old file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(PrefsDir()), fs::directory_iterator{}), 1);
+
+    // A folder path that cannot be a folder: under a regular file.
+    const std::string file = LastEditing();
+    ctx.PrefsDir = file + "/";
+    EXPECT_FALSE(Form().close());
+    EXPECT_TRUE(Form().isVisible());
+    EXPECT_EQ(fake.messages.boxes.size(), 2u);
+    EXPECT_EQ(test::ReadFile(file), old);
+}
+
+// --- The picture export ---
+
+class SaveTest : public FilesTest {
+protected:
+    void Save() {
+        Form().RunCommand([this] { Form().BBtnSaveDiagClick(); });
+    }
+    std::string LstFGNameFile() const { return PrefsDir() + "LstFGName.dta"; }
+    test::TempDir out;
+};
+
+TEST_F(SaveTest, DialogIsAskedWithTheNumberedNameAndCancelDoesNothing) {
+    fake.saveDialog.answer.reset();
+    Save();
+    Save();
+    ASSERT_EQ(fake.saveDialog.requests.size(), 2u);
+    for (const SaveDialogRequest& r : fake.saveDialog.requests) {
+        EXPECT_EQ(r.title, Sj("イメージを保存"));
+        EXPECT_EQ(r.suggestedName, "ChDiag0001.gif");
+        EXPECT_EQ(r.defaultSuffix, "gif");
+        const std::vector<std::pair<std::string, std::string>> filters = {
+            {"All", "*"}, {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"}};
+        EXPECT_EQ(r.filters, filters);
+    }
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0000");
+    EXPECT_FALSE(fs::exists(LstFGNameFile()));
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(SaveTest, SavedPictureIsTheBoardAsAGifAndTheNameCountsOn) {
+    Form().PasteFENText(SicilianFen);
+    fake.saveDialog.answer = out.Path() + "ChDiag0001.gif";
+    Save();
+    const QImage back(QString::fromStdString(out.Path() + "ChDiag0001.gif"), "GIF");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), ctx.imgSpec.BrdBmp.size());
+    // The saved picture is the board as drawn (exactly, when it has few colours).
+    const IndexedImage expected = ReduceColours(ctx.imgSpec.BrdBmp);
+    const QImage back32 = back.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < back32.height(); ++y)
+        for (int x = 0; x < back32.width(); ++x)
+            differing +=
+                (back32.pixel(x, y) & 0xFFFFFF) !=
+                expected
+                    .palette[expected.indices[static_cast<std::size_t>(y * back32.width() + x)]];
+    EXPECT_EQ(differing, 0);
+    if (expected.exact) {
+        EXPECT_EQ(back32, ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32));
+    }
+
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0001");
+    EXPECT_EQ(test::ReadFile(LstFGNameFile()), "ChDiag0001\r\n");
+    fake.saveDialog.answer.reset();
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().suggestedName, "ChDiag0002.gif");
+    // Also after a restart.
+    EXPECT_EQ(NextImgFileName(ReadLstFGName(PrefsDir())), "ChDiag0002");
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(SaveTest, FinalPathIsAlwaysAGifFile) {
+    fs::create_directory(out.Path() + "my.folder");
+    const struct {
+        std::string chosen, written, name;
+    } cases[] = {
+        {out.Path() + "board.png", out.Path() + "board.gif", "board"},
+        {out.Path() + "my.folder/board", out.Path() + "my.folder/board.gif", "board"},
+        {out.Path() + "x.tar.gif", out.Path() + "x.tar.gif", "x.tar"},
+        {out.Path() + "局面9999.GIF", out.Path() + "局面9999.gif", Sj("局面9999")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        fake.saveDialog.answer = c.chosen;
+        Save();
+        EXPECT_TRUE(fs::is_regular_file(c.written));
+        EXPECT_EQ(test::ReadFile(c.written).substr(0, 4), "GIF8");
+        EXPECT_EQ(ctx.LstFGName, c.name);
+    }
+    EXPECT_FALSE(fs::exists(out.Path() + "board.png"));
+    EXPECT_FALSE(fs::exists(out.Path() + "my.folder/board"));
+    EXPECT_EQ(NextImgFileName(ctx.LstFGName), Sj("局面10000"));
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(SaveTest, ReplacingAnotherFileThanTheChosenOneIsAskedFirst) {
+    const std::string gif = out.Path() + "board.gif";
+    test::WriteFile(gif, "precious");
+    fake.saveDialog.answer = out.Path() + "board.png";
+
+    fake.messages.answerYes = false;
+    Save();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Question);
+    EXPECT_NE(fake.messages.boxes[0].text.find("board.gif"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(gif), "precious");
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0000");
+    EXPECT_FALSE(fs::exists(LstFGNameFile()));
+
+    fake.messages.answerYes = true;
+    Save();
+    EXPECT_EQ(fake.messages.boxes.size(), 2u);
+    EXPECT_EQ(test::ReadFile(gif).substr(0, 4), "GIF8");
+    EXPECT_EQ(ctx.LstFGName, "board");
+
+    // The name chosen in the dialog itself: the dialog has asked already.
+    fake.saveDialog.answer = gif;
+    Save();
+    EXPECT_EQ(fake.messages.boxes.size(), 2u);
+}
+
+TEST_F(SaveTest, FailedSaveIsReportedAndTheNameStays) {
+    ctx.LstFGName = "game7";
+    test::WriteFile(LstFGNameFile(), "game7\r\n");
+    fake.saveDialog.answer = out.Path() + "no folder/board.gif";
+    Save();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+    EXPECT_NE(fake.messages.boxes[0].text.find("board.gif"), std::string::npos);
+    EXPECT_EQ(ctx.LstFGName, "game7");
+    EXPECT_EQ(test::ReadFile(LstFGNameFile()), "game7\r\n");
+    EXPECT_FALSE(fs::exists(out.Path() + "no folder"));
+}
+
+TEST_F(SaveTest, ButtonAndMenuBothSave) {
+    fake.saveDialog.answer.reset();
+    Controls().BBtnSaveDiag->click();
+    Controls().miSaveImg->trigger();
+    EXPECT_EQ(fake.saveDialog.requests.size(), 2u);
+}
+
+// --- Help and About ---
+
+TEST_F(FilesTest, HelpOpensTheGuideBesideTheProgram) {
+    Controls().miHelp->trigger();
+    EXPECT_EQ(fake.opener.opened, std::vector<std::string>{ctx.ExeDir + "kivo_guide.html"});
+    EXPECT_TRUE(fake.launcher.starts.empty());
+
+    test::WriteFile(PrefsDir() + "favbrwsr.txt", "'/opt/web browser' --private\r\n");
+    Controls().miHelp->trigger();
+    ASSERT_EQ(fake.launcher.starts.size(), 1u);
+    EXPECT_EQ(fake.launcher.starts[0].program, "/opt/web browser");
+    EXPECT_EQ(fake.launcher.starts[0].args,
+              (std::vector<std::string>{"--private", ctx.ExeDir + "kivo_guide.html"}));
+    EXPECT_EQ(fake.opener.opened.size(), 1u);
+}
+
+TEST_F(FilesTest, AboutShowsFiveLines) {
+    Controls().miAbout->trigger();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Info);
+    EXPECT_EQ(fake.messages.boxes[0].text,
+              "kivo 1.0.0\r\na chess diagram editor\r\n\r\nfor QVLR\r\namici sumus");
+}
+
+// --- Ended from outside ---
+
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(10);
+    return done();
+}
+
+TEST_F(FilesTest, TerminationSignalClosesTheWindowByItsNormalPath) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        fs::remove(LastEditing());
+        Form().PasteFENText(SicilianFen);
+        Form().show();
+        SessionGuard guard(Form());
+        ASSERT_EQ(std::raise(sig), 0); // would end the test program without the guard
+        EXPECT_TRUE(WaitUntil([this] { return !Form().isVisible(); }));
+        EXPECT_NE(test::ReadFile(LastEditing()).find(SicilianFen), std::string::npos);
+    }
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(FilesTest, TerminationWhileStoringFailsLeavesTheWindowOpen) {
+    Form().show();
+    SessionGuard guard(Form());
+    ctx.PrefsDir = docs.Path() + "gone/";
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(WaitUntil([this] { return !fake.messages.boxes.empty(); }));
+    EXPECT_TRUE(Form().isVisible());
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+}
+
+TEST_F(FilesTest, GuardPutsTheOldSignalHandlersBack) {
+    struct sigaction before {
+    }, after{};
+    sigaction(SIGTERM, nullptr, &before);
+    {
+        SessionGuard guard(Form());
+        struct sigaction during {};
+        sigaction(SIGTERM, nullptr, &during);
+        EXPECT_NE(during.sa_handler, before.sa_handler);
+    }
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_F(FilesTest, SessionEndStoresThePosition) {
+    SessionGuard guard(Form());
+    Form().PasteFENText(SicilianFen);
+    EXPECT_TRUE(guard.StoreForSessionEnd(false));
+    EXPECT_NE(test::ReadFile(LastEditing()).find(SicilianFen), std::string::npos);
+
+    ctx.PrefsDir = docs.Path() + "gone/";
+    EXPECT_FALSE(guard.StoreForSessionEnd(false)); // no interaction allowed: silent
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_FALSE(guard.StoreForSessionEnd(true));
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+}
+
+} // namespace
+} // namespace kivo
