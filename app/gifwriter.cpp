@@ -89,18 +89,23 @@ struct Moments {
     }
 };
 
+struct Entry {
+    std::uint32_t colour;
+    std::uint32_t count;
+};
+
 struct Box {
-    std::size_t begin, end; // a range of `order`
+    std::size_t begin, end; // a range of the entries
     Moments m;
 };
 
 // Median cut, splitting the box of the largest squared error along its widest
 // channel at the point that leaves the least error in the two halves.
 std::vector<std::uint32_t> MedianCut(const Histogram& h, int maxColours) {
-    std::vector<std::uint32_t> order(h.colour.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    Box all{0, order.size(), {}};
-    for (std::size_t i = 0; i < order.size(); ++i) all.m.Add(h.colour[i], h.count[i]);
+    std::vector<Entry> e(h.colour.size());
+    for (std::size_t i = 0; i < e.size(); ++i) e[i] = Entry{h.colour[i], h.count[i]};
+    Box all{0, e.size(), {}};
+    for (const Entry& x : e) all.m.Add(x.colour, x.count);
     std::vector<Box> boxes{all};
 
     std::vector<Moments> prefix;
@@ -116,40 +121,46 @@ std::vector<std::uint32_t> MedianCut(const Histogram& h, int maxColours) {
             }
         }
         if (pick == boxes.size()) break; // every box holds a single colour
-        Box box = boxes[pick];
+        const Box box = boxes[pick];
+        const auto first = e.begin() + static_cast<std::ptrdiff_t>(box.begin);
+        const auto last = e.begin() + static_cast<std::ptrdiff_t>(box.end);
 
         // The channel with the largest weighted variance.
-        std::array<double, 3> var{};
-        for (int axis = 0; axis < 3; ++axis) {
-            double s = 0, s2 = 0;
-            for (std::size_t i = box.begin; i < box.end; ++i) {
-                const double v = Channel(h.colour[order[i]], axis);
-                s += h.count[order[i]] * v;
-                s2 += h.count[order[i]] * v * v;
+        const double n = box.m.n;
+        std::array<double, 3> s2{};
+        for (auto it = first; it != last; ++it)
+            for (int axis = 0; axis < 3; ++axis) {
+                const double v = Channel(it->colour, axis);
+                s2[static_cast<std::size_t>(axis)] += it->count * v * v;
             }
-            var[static_cast<std::size_t>(axis)] = s2 - s * s / box.m.n;
+        const std::array<double, 3> mean{box.m.r, box.m.g, box.m.b};
+        int axis = 0;
+        double widest = -1;
+        for (int a = 0; a < 3; ++a) {
+            const auto i = static_cast<std::size_t>(a);
+            const double v = s2[i] - mean[i] * mean[i] / n;
+            if (v > widest) widest = v, axis = a;
         }
-        const int axis = static_cast<int>(std::max_element(var.begin(), var.end()) - var.begin());
-        std::sort(order.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                  order.begin() + static_cast<std::ptrdiff_t>(box.end),
-                  [&](std::uint32_t a, std::uint32_t b) {
-                      const int ca = Channel(h.colour[a], axis), cb = Channel(h.colour[b], axis);
-                      return ca != cb ? ca < cb : h.colour[a] < h.colour[b];
-                  });
+        const int shift = 16 - 8 * axis;
+        std::sort(first, last, [shift](const Entry& a, const Entry& b) {
+            const std::uint32_t ka = ((a.colour >> shift) & 0xFF) << 24 | a.colour;
+            const std::uint32_t kb = ((b.colour >> shift) & 0xFF) << 24 | b.colour;
+            return ka < kb;
+        });
 
         prefix.assign(1, Moments{});
-        for (std::size_t i = box.begin; i < box.end; ++i) {
+        for (auto it = first; it != last; ++it) {
             Moments next = prefix.back();
-            next.Add(h.colour[order[i]], h.count[order[i]]);
+            next.Add(it->colour, it->count);
             prefix.push_back(next);
         }
         std::size_t bestSplit = 1;
         double bestSse = std::numeric_limits<double>::infinity();
         for (std::size_t k = 1; k < prefix.size() - 1; ++k) {
-            // Only between two different values of the channel, when there is one.
-            const std::uint32_t prev = h.colour[order[box.begin + k - 1]];
-            const std::uint32_t here = h.colour[order[box.begin + k]];
-            if (Channel(prev, axis) == Channel(here, axis)) continue;
+            // Only between two different values of the channel.
+            if (Channel(first[static_cast<std::ptrdiff_t>(k) - 1].colour, axis) ==
+                Channel(first[static_cast<std::ptrdiff_t>(k)].colour, axis))
+                continue;
             Moments right;
             right.n = box.m.n - prefix[k].n;
             right.r = box.m.r - prefix[k].r;
@@ -164,8 +175,11 @@ std::vector<std::uint32_t> MedianCut(const Histogram& h, int maxColours) {
         }
         Box left{box.begin, box.begin + bestSplit, prefix[bestSplit]};
         Box right{box.begin + bestSplit, box.end, {}};
-        for (std::size_t i = right.begin; i < right.end; ++i)
-            right.m.Add(h.colour[order[i]], h.count[order[i]]);
+        right.m.n = box.m.n - left.m.n;
+        right.m.r = box.m.r - left.m.r;
+        right.m.g = box.m.g - left.m.g;
+        right.m.b = box.m.b - left.m.b;
+        right.m.sq = box.m.sq - left.m.sq;
         boxes[pick] = left;
         boxes.push_back(right);
     }

@@ -1,0 +1,72 @@
+// Saving the board picture as GIF: the shipped board at the standard square size
+// (32) and at 64, each with the initial arrangement, and a picture of many
+// colours that has to be reduced to 256. Time per save; file size and colour
+// count as counters.
+#include "app/gifwriter.h"
+#include "boardview/drawing.h"
+#include "boardview/imgspec.h"
+#include "position/board.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace kivo;
+
+std::string ResourceDir(const std::string& sub) {
+    return std::string(KIVO_SOURCE_DIR) + "/resources/" + sub;
+}
+
+// The board picture as the window shows it after start-up.
+QImage ShippedBoard(const std::string& dir) {
+    ImgSpec spec = ReadImgSpec(dir, dir);
+    InnerDrawBrd(spec, IniLnrBrd);
+    return spec.BrdBmp;
+}
+
+// A board-sized picture with smooth shading everywhere (tens of thousands of colours).
+QImage RichPicture() {
+    QImage img(592, 608, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 255 / 591, y * 255 / 607, (x * 3 + y * 5) / 8 % 256));
+    return img;
+}
+
+const QImage& Picture(int which) {
+    static const QImage board32 = ShippedBoard(ResourceDir(""));
+    static const QImage board64 = ShippedBoard(ResourceDir("themes/64/"));
+    static const QImage rich = RichPicture();
+    return which == 32 ? board32 : which == 64 ? board64 : rich;
+}
+
+void BM_WriteGif(benchmark::State& state) {
+    const QImage& img = Picture(static_cast<int>(state.range(0)));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kivo-bench-" + std::to_string(::getpid()) + ".gif"))
+                                 .string();
+    for (auto _ : state) WriteGif(img, path);
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["width"] = img.width();
+    state.counters["height"] = img.height();
+    const IndexedImage pic = ReduceColours(img);
+    state.counters["exact_palette"] = pic.exact ? 1 : 0;
+    std::filesystem::remove(path);
+}
+// 32: the shipped board at its design size; 64: themes/64; 0: many colours.
+BENCHMARK(BM_WriteGif)->Arg(32)->Arg(64)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ReduceColours(benchmark::State& state) {
+    const QImage& img = Picture(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReduceColours(img));
+}
+BENCHMARK(BM_ReduceColours)->Arg(32)->Arg(64)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
