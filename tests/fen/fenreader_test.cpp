@@ -119,7 +119,8 @@ TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
                                       "\x82/",
                                       "\x82",
                                       "a\x82",
-                                      "rn\x82\x40" "bq/8",
+                                      "rn\x82\x40"
+                                      "bq/8",
                                       Sj("　") + "k/",
                                       "x kq" + Sj("局") + "rn/8 w" + Sj("面") + " b"};
     for (int i = 0; i < 20000; ++i) {
