@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth xdg-utils x11-utils xdotool xclip imagemagick
-  valgrind
+  valgrind python3
 )
 
 missing=()
