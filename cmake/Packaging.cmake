@@ -12,5 +12,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, libgif7, fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# dpkg-shlibdeps adds the C and C++ run-time libraries with the versions the
+# build needs; the list above names what it cannot see (plugins, fonts, tools).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)

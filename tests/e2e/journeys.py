@@ -39,10 +39,12 @@ RED = (255, 0, 0)
 class Journey:
     """What every journey has: its session, the built program and its shipped files."""
 
-    def __init__(self, name, build, artifacts, wrapper=()):
+    def __init__(self, name, build, artifacts, wrapper=(), exe=None):
         self.build = os.path.abspath(build)
-        self.exe_dir = os.path.join(self.build, "bin")
-        self.exe = os.path.join(self.exe_dir, "kivo")
+        # The program's folder: beside the executable, also when it is started
+        # through a link (an installed kivo is /usr/bin/kivo -> ../lib/kivo/kivo).
+        self.exe = exe or os.path.join(self.build, "bin", "kivo")
+        self.exe_dir = os.path.dirname(os.path.realpath(self.exe))
         self.art = Art(self.exe_dir)
         template = name_values(os.path.join(self.exe_dir, "TextDiag.txt"))
         self.bef_fen = del_quotes(template.get("beffen", ""))
@@ -627,6 +629,20 @@ def memcheck_tour(j):
     check_equal(k.wait_exit(timeout=60), 0, "exit status")
 
 
+def installed_start(j):
+    """An installed kivo started through the link on the PATH: it finds its
+    shipped files beside the real executable, shows the initial arrangement, and
+    stores the position when closed."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    j.drag(k, k.sq("e2"), k.sq("e4"))
+    k.wait_board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR")
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    check(os.path.isfile(j.prefs_file("LastEditing.dta")), "no LastEditing.dta")
+
+
 JOURNEYS = {f.__name__: f for f in (
     first_start, drag_editing, paste_fen, text_diagram, close_and_restart, save_picture,
     prefs_folder_is_a_file, missing_bitmap, documents_from_user_dirs, about_box, help_guide)}
@@ -674,6 +690,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     ap.add_argument("--build", default="build", help="the build folder (kivo in <build>/bin)")
     ap.add_argument("--artifacts", help="screenshots go here (default <build>/e2e-artifacts)")
+    ap.add_argument("--exe", help="the kivo to start (default <build>/bin/kivo)")
     ap.add_argument("--list", action="store_true", help="list the journeys")
     ap.add_argument("--valgrind", action="store_true",
                     help="run kivo under valgrind's memcheck (suppressions: valgrind.supp)")
@@ -682,12 +699,12 @@ def main():
     if args.list:
         print("\n".join(JOURNEYS))
         return 0
-    journeys = dict(JOURNEYS, memcheck_tour=memcheck_tour)
+    journeys = dict(JOURNEYS, memcheck_tour=memcheck_tour, installed_start=installed_start)
     if args.journey not in journeys:
         ap.error(f"unknown journey {args.journey!r}; --list shows them")
     artifacts = args.artifacts or os.path.join(args.build, "e2e-artifacts")
     name = args.journey + ("-memcheck" if args.valgrind else "")
-    j = Journey(name, args.build, artifacts)
+    j = Journey(name, args.build, artifacts, exe=args.exe)
     logs = os.path.join(os.path.abspath(artifacts), f"{name}-%p.valgrind.log")
     if args.valgrind:
         kivoe2e.SLOW = max(kivoe2e.SLOW, 20.0)
