@@ -1,5 +1,7 @@
 #include "app/kivoapp.h"
 
+#include "app/picturename.h"
+#include "app/sessionguard.h"
 #include "app/tform1.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
@@ -75,8 +77,7 @@ bool KivoApp::Start() {
         ctx_.platform = platform_;
         MakePrefsDir(ctx_, exeDir_);
         ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);
-        // ReadLstFGName: until the picture-name file is read here, LstFGName keeps
-        // its default.
+        ctx_.LstFGName = ReadLstFGName(ctx_.PrefsDir);
         ctx_.textDiag = ReadTextDiag(ctx_.PrefsDir, ctx_.ExeDir);
     } catch (const KivoError& e) {
         // FatalConfigError, and anything else that stops a reader, ends the program.
@@ -94,6 +95,8 @@ bool KivoApp::Start() {
 
     window_ = std::make_unique<TForm1>(ctx_);
     window_->FormCreate();
+    // Logout, SIGTERM and SIGHUP store the position as a close does.
+    guard_ = std::make_unique<SessionGuard>(*window_);
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace kivo {
 
 class TForm1;
+class SessionGuard;
 struct QtPlatform;
 
 // The text of a failure to create the preferences folder.
@@ -59,6 +60,7 @@ private:
     std::string exeDir_;
     AppContext ctx_;
     std::unique_ptr<TForm1> window_; // destroyed before the context it uses
+    std::unique_ptr<SessionGuard> guard_; // destroyed before the window it watches
     int exitCode_ = 0;
 };
 

@@ -276,7 +276,6 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
 // focus, and never reach the field's own copy and paste.
 TEST_F(AppFixture, MenuShortcutsWinOverAFocusedEditField) {
     ShowAndActivate();
-    QApplication::clipboard()->setText(QStringLiteral("77"));
     const struct {
         QAction* action;
         Qt::Key key;
@@ -291,6 +290,9 @@ TEST_F(AppFixture, MenuShortcutsWinOverAFocusedEditField) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
             edit->setText(QStringLiteral("5"));
             edit->selectAll();
+            // No FEN on the clipboard, so a paste leaves the panel alone.
+            fake.clipboard.text = "77";
+            QApplication::clipboard()->setText(QStringLiteral("77"));
             QSignalSpy spy(c.action, &QAction::triggered);
             QTest::keyClick(edit, c.key, Qt::ControlModifier);
             EXPECT_EQ(spy.count(), 1);
