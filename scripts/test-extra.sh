@@ -8,9 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+step_done() { echo "-- $1 took $((SECONDS - step_start)) s"; }
 
 if [ "${KIVO_SKIP_ASAN:-0}" != 1 ]; then
   echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+  step_start=$SECONDS
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$(nproc)"
   (cd build-asan && \
@@ -18,19 +20,26 @@ if [ "${KIVO_SKIP_ASAN:-0}" != 1 ]; then
     LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+  step_done "the sanitizer build and its tests"
 fi
 
 if [ "${KIVO_SKIP_FUZZ:-0}" != 1 ] && [ -x fuzz/run.sh ]; then
   echo "== fuzzing (bounded)"
+  step_start=$SECONDS
   fuzz/run.sh "${KIVO_FUZZ_SECONDS:-20}"
+  step_done "fuzzing"
 fi
 
 if [ "${KIVO_SKIP_E2E:-0}" != 1 ] && [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end journeys"
+  step_start=$SECONDS
   tests/e2e/run.sh build
+  step_done "the end-to-end journeys"
 fi
 
 if [ "${KIVO_SKIP_DEB:-0}" != 1 ] && [ -x scripts/check-deb.sh ]; then
   echo "== Debian package"
+  step_start=$SECONDS
   scripts/check-deb.sh build
+  step_done "the package check"
 fi
