@@ -218,11 +218,11 @@ TEST(Canvas, AndCopyAndClipping) {
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 6; ++x) {
                     // The source pixel that lands on (x, y), if any.
-                    const int sx = x - c.dest.Left + c.source.Left;
-                    const int sy = y - c.dest.Top + c.source.Top;
+                    const long long sx = 0LL + x - c.dest.Left + c.source.Left;
+                    const long long sy = 0LL + y - c.dest.Top + c.source.Top;
                     QRgb want = base;
                     if (c.dirty.contains(x, y)) {
-                        const QRgb s = src.pixel(sx, sy);
+                        const QRgb s = src.pixel(static_cast<int>(sx), static_cast<int>(sy));
                         want = mode == CopyMode::SrcCopy ? s : (s & base);
                     }
                     EXPECT_EQ(canvas.Image().pixel(x, y), want) << x << ", " << y;
