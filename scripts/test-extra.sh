@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The checks beyond the unit tests, run by scripts/test.sh after them:
-#  1. the whole test suite again, built with AddressSanitizer and UBSan;
+#  1. the whole test suite again, built with AddressSanitizer and UBSan, and the
+#     end-to-end journeys with that build;
 #  2. the fuzz targets for a bounded time;
 #  3. the end-to-end journeys in a real X session;
 #  4. the Debian package, installed, started and removed.
@@ -20,6 +21,14 @@ if [ "${KIVO_SKIP_ASAN:-0}" != 1 ]; then
     LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+  # The journeys once more with the sanitized kivo in a real X session (memcheck
+  # and sanitizers do not mix: that journey stays with the plain build).
+  if [ "${KIVO_SKIP_E2E:-0}" != 1 ] && [ -x tests/e2e/run.sh ]; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      tests/e2e/run.sh build-asan -LE memcheck
+  fi
   step_done "the sanitizer build and its tests"
 fi
 
