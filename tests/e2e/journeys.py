@@ -55,9 +55,8 @@ class Journey:
     def wrapped(self, fen):
         return self.bef_fen + fen + self.aft_fen
 
-    def start(self, **kw):
-        k = Kivo(self.s, self.exe, self.art, wrapper=self.wrapper, **kw)
-        return k
+    def start(self, art=None, **kw):
+        return Kivo(self.s, self.exe, art or self.art, wrapper=self.wrapper, **kw)
 
     def start_window(self):
         k = self.start()
@@ -379,14 +378,15 @@ def find_file(root, name):
     return None
 
 
-def check_gif(j, path, placement):
+def check_gif(j, path, placement, art=None):
+    art = art or j.art
     with open(path, "rb") as f:
         head = f.read(6)
     check(head in (b"GIF87a", b"GIF89a"), f"{path} does not start like a GIF: {head!r}")
     img = Image.load(path)
-    check_equal((img.width, img.height), (j.art.board.width, j.art.board.height),
+    check_equal((img.width, img.height), (art.board.width, art.board.height),
                 f"size of {os.path.basename(path)}")
-    want = j.art.compose(placement)
+    want = art.compose(placement)
     first, count = img.differences(want)
     if count and len(want.colours()) <= 256:
         raise Failure(f"{path}: {count} pixels differ from the board, first {first}")
@@ -445,6 +445,73 @@ def save_picture(j):
     k = j.start_window()
     save(["ctrl+s"], None)
     wait_until("board01.gif", lambda: find_file(s.root, "board01.gif"))
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+def window_resized(j):
+    """The window made wider and taller: the board and the piece box stay, the
+    buttons anchored to the right and bottom edges follow them."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    x, y, w, h = s.geometry(k.wid)
+    s.step("100 pixels wider, 60 taller")
+    s.xdotool("windowsize", k.wid, w + 100, h + 60)
+    wait_until("the new size", lambda: s.geometry(k.wid)[2:] == (w + 100, h + 60))
+    k.wait_board(INITIAL)
+    s.step("drags still land on their squares, and the box still gives pieces")
+    after = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"
+    j.drag(k, k.sq("e2"), k.sq("e4"))
+    k.wait_board(after)
+    j.drag(k, k.box("q"), k.sq("a5"))
+    after = "rnbqkbnr/pppppppp/8/q7/4P3/8/PPPP1PPP/RNBQKBNR"
+    k.wait_board(after)
+    s.step("FENのみをコピー moved with the right and bottom edges")
+    s.click(*k.at(BTN_COPY_FEN[0] + 100, BTN_COPY_FEN[1] + 60))
+    s.wait_clipboard(j.wrapped(f"{after} w KQkq - 0 1"))
+    s.step("盤面クリア moved with the bottom edge only")
+    s.click(*k.at(BTN_CLEAR[0], BTN_CLEAR[1] + 60))
+    k.wait_board("8/8/8/8/8/8/8/8")
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+def larger_board(j):
+    """The 64-pixel picture set copied into the preferences folder, as the README
+    tells: a larger window, the board and the piece box at that size, drags, the
+    FEN and a picture of the larger board."""
+    s = j.s
+    os.makedirs(s.prefs)
+    theme = os.path.join(j.exe_dir, "themes", "64")
+    for f in os.listdir(theme):
+        shutil.copy(os.path.join(theme, f), s.prefs)
+    art = Art(s.prefs)
+    check_equal(art.sqr, 64, "square size of the 64-pixel set")
+    k = j.start(art=art)
+    k.wait_main_window()
+    k.wait_board(INITIAL)
+    _, _, w, _ = s.geometry(k.wid)
+    ew, eh = w - 551, art.client_h - 456
+    check(ew >= art.board.width - 296, f"the window is only {w} pixels wide")
+    s.step("a white knight from the box to f3, e7-e5")
+    j.drag(k, k.box("N"), k.sq("f3"))
+    j.drag(k, k.sq("e7"), k.sq("e5"))
+    after = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKBNR"
+    k.wait_board(after)
+    s.click(*k.at(BTN_COPY_FEN[0] + ew, BTN_COPY_FEN[1] + eh))
+    s.wait_clipboard(j.wrapped(f"{after} w KQkq e6 0 1"))
+    s.step("the picture has the larger board's size")
+    k.focus()
+    s.key("ctrl+s")
+    dialog = s.wait_window("^イメージを保存$", pid=k.pid)
+    s.focus(dialog)
+    s.key("ctrl+a")
+    path = os.path.join(s.root, "large.gif")
+    s.type_text(path)
+    s.key("Return")
+    wait_until("large.gif", lambda: os.path.exists(path))
+    check_gif(j, path, after, art)
     s.close_box(k.wid)
     check_equal(k.wait_exit(), 0, "exit status")
 
@@ -645,7 +712,8 @@ def installed_start(j):
 
 JOURNEYS = {f.__name__: f for f in (
     first_start, drag_editing, paste_fen, text_diagram, close_and_restart, save_picture,
-    prefs_folder_is_a_file, missing_bitmap, documents_from_user_dirs, about_box, help_guide)}
+    prefs_folder_is_a_file, missing_bitmap, documents_from_user_dirs, about_box, help_guide,
+    window_resized, larger_board)}
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
