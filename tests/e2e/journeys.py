@@ -371,6 +371,39 @@ def close_and_restart(j):
     check_equal(k.wait_exit(), 0, "exit status")
 
 
+def close_without_prefs_folder(j):
+    """The preferences folder deleted while kivo runs: closing shows the error
+    report and the window stays open; with the folder back, closing stores the
+    position and ends kivo."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    after_e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"
+    j.drag(k, k.sq("e2"), k.sq("e4"))
+    k.wait_board(after_e4)
+    s.step("the preferences folder goes, then the close box")
+    shutil.rmtree(s.prefs)
+    s.close_box(k.wid)
+    # The standard error report is a box titled "kivo", beside the main window.
+    box = wait_until("the error report",
+                     lambda: [w for w in s.windows("^kivo$", k.pid) if w != k.wid])[0]
+    print("  error report:", s.screenshot("close-error"))
+    s.focus(box)
+    s.key("Return")
+    wait_until("the error report to go",
+               lambda: not [w for w in s.windows("^kivo$", k.pid) if w != k.wid])
+    check(k.running(), "kivo ended although the position could not be stored")
+    check(s.windows("^kivo$", k.pid) == [k.wid], "the main window is gone")
+    check(not os.path.exists(s.prefs), "the preferences folder came back by itself")
+    s.step("the folder back, the close box again")
+    os.makedirs(s.prefs)
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    check_equal(j.read_prefs("LastEditing.dta"),
+                (j.wrapped(f"{after_e4} b KQkq e3 0 1") + "\r\n").encode("cp932"),
+                "LastEditing.dta")
+
+
 def find_file(root, name):
     for folder, _, files in os.walk(root):
         if name in files:
@@ -713,7 +746,7 @@ def installed_start(j):
 JOURNEYS = {f.__name__: f for f in (
     first_start, drag_editing, paste_fen, text_diagram, close_and_restart, save_picture,
     prefs_folder_is_a_file, missing_bitmap, documents_from_user_dirs, about_box, help_guide,
-    window_resized, larger_board)}
+    window_resized, larger_board, close_without_prefs_folder)}
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
