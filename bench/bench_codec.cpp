@@ -1,8 +1,12 @@
 // Throughput of the code page 932 codec on clipboard-sized texts.
+#include "fen/fenreader.h"
 #include "platform/cp932.h"
+#include "platform/cp932tables.h"
 #include "platform/qtcodec.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -66,6 +70,47 @@ void BM_Utf8ToCp932AllMissing(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * emoji.size()));
 }
 
+// A clipboard text of about `cp932Bytes` (counted in code page 932) as the paste
+// command gets it: mixed Japanese and ASCII with no "/" in it, then a sentence
+// holding a FEN. Built once per size.
+const QString& PasteText(std::size_t cp932Bytes) {
+    static std::map<std::size_t, QString> cache;
+    auto [it, fresh] = cache.try_emplace(cp932Bytes);
+    if (!fresh) return it->second;
+    const std::string unit = kivo::Sj("通信チェスの第12局、白は e4 で始めました。ｷｮｸﾒﾝ①②　") +
+                             " Game 12: 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 (Ruy Lopez) " +
+                             kivo::Sj("黒の応手に注目。┏━━┓\r\n");
+    std::string text;
+    text.reserve(cp932Bytes + 256);
+    while (text.size() + unit.size() < cp932Bytes) text += unit;
+    text += kivo::Sj("最終局面は [FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 "
+                     "0 1\"] です。");
+    it->second = kivo::ToQString(text);
+    return it->second;
+}
+
+// The whole paste of a clipboard text: QString to code page 932, then the reader.
+// Throughput counts the code page 932 bytes; qstring_MB is the size of the QString.
+void BM_PasteFromQString(benchmark::State& state) {
+    const QString& text = PasteText(static_cast<std::size_t>(state.range(0)) << 20);
+    std::size_t cp932Bytes = 0;
+    for (auto _ : state) {
+        const std::string cp932 = kivo::FromQString(text);
+        const kivo::FenReadResult r = kivo::ReadFEN(cp932);
+        if (r.outcome != kivo::FenReadResult::Outcome::Applied || r.fieldsApplied != 6)
+            std::abort();
+        cp932Bytes = cp932.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cp932Bytes));
+    state.counters["qstring_MB"] = static_cast<double>(text.size()) * 2 / (1 << 20);
+}
+
+// Reading the code page 932 tables from iconv, which the first conversion does.
+void BM_Cp932TablesBuild(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(kivo::codec::BuildCp932Tables());
+}
+
 // The program's short literals.
 void BM_SjLiteral(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(kivo::Sj("クリップボードを開くことができません"));
@@ -77,6 +122,8 @@ BENCHMARK(BM_ToQString)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromQString)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ToCp932AllMissing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SjLiteral);
+BENCHMARK(BM_Cp932TablesBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteFromQString)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,206 +1,202 @@
-// Code page 932 <-> Unicode through glibc iconv ("CP932").
+// Code page 932 <-> Unicode from lookup tables read from glibc iconv ("CP932").
 //
-// Large texts (the clipboard may hold megabytes) are converted with one iconv call
-// over the whole text; only where iconv stops at a bad or unmappable character do
-// we step over that one character by hand and go on with the rest in one call again.
+// Clipboard texts run to a hundred megabytes. Each conversion copies runs of ASCII
+// in blocks of 16 bytes and looks every other character up in a table; the output
+// is sized once up front (or grown geometrically), nothing is allocated per
+// character.
 #include "platform/cp932.h"
 
-#include "platform/errors.h"
+#include "platform/cp932tables.h"
 #include "platform/iconvcodec.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kivo {
 namespace codec {
 namespace {
 
-enum Direction { kCp932ToUtf8, kCp932ToUtf16, kUtf8ToCp932, kDirections };
-
-// iconv descriptors are opened once per thread and kept: opening one costs far
-// more than converting a short literal.
-struct Descriptors {
-    iconv_t cd[kDirections];
-    Descriptors() {
-        for (auto& c : cd) c = reinterpret_cast<iconv_t>(-1);
-    }
-    ~Descriptors() {
-        for (auto& c : cd)
-            if (c != reinterpret_cast<iconv_t>(-1)) iconv_close(c);
-    }
-    Descriptors(const Descriptors&) = delete;
-    Descriptors& operator=(const Descriptors&) = delete;
-};
-
-iconv_t Descriptor(Direction d) {
-    thread_local Descriptors descriptors;
-    iconv_t& cd = descriptors.cd[d];
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        const char* utf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-        switch (d) {
-        case kCp932ToUtf8:
-            cd = iconv_open("UTF-8", "CP932");
-            break;
-        case kCp932ToUtf16:
-            cd = iconv_open(utf16, "CP932");
-            break;
-        case kUtf8ToCp932:
-            cd = iconv_open("CP932", "UTF-8");
-            break;
-        default:
-            break;
-        }
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            throw KivoError("kivo: the system cannot convert code page 932 (iconv CP932)");
-    } else {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-    }
-    return cd;
-}
+constexpr std::uint16_t kNoChar = Cp932Tables::kNoChar;
+constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-// Output buffer of a conversion: a string grown geometrically, never rebuilt.
-class Output {
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The decoding tables, held in locals of the conversion loop.
+class Decoder {
 public:
-    explicit Output(std::size_t initial) { buf_.resize(initial < 16 ? 16 : initial); }
-    char* Cursor() { return buf_.data() + used_; }
-    std::size_t Room() const { return buf_.size() - used_; }
-    void Advance(std::size_t n) { used_ += n; }
-    void Reserve(std::size_t n) {
-        if (Room() >= n) return;
-        std::size_t size = buf_.size() * 2;
-        while (size - used_ < n) size *= 2;
-        buf_.resize(size);
+    explicit Decoder(const Cp932Tables& t)
+        : single_(t.single.data()), row_(t.row.data()), pairs_(t.pairs.data()) {}
+
+    // The character of the non-ASCII byte at `p` (p < end) and the bytes it takes.
+    char16_t Char(const unsigned char* p, const unsigned char* end, std::size_t& len) const {
+        const unsigned char b = *p;
+        const std::uint16_t s = single_[b];
+        if (s != kNoChar) {
+            len = 1;
+            return s;
+        }
+        const bool hasNext = end - p >= 2;
+        if (row_[b] != 0 && hasNext) {
+            const std::uint16_t u = pairs_[row_[b] - 1u][p[1]];
+            if (u != kNoChar) {
+                len = 2;
+                return u;
+            }
+        }
+        // A lead byte and a trail byte without a character are one bad character;
+        // a lead byte before any other byte is bad alone and that byte is kept.
+        len = IsLeadByte(b) && hasNext && IsTrailByte(p[1]) ? 2 : 1;
+        return kReplacement;
     }
-    void Append(std::string_view s) {
-        Reserve(s.size());
-        std::memcpy(Cursor(), s.data(), s.size());
-        used_ += s.size();
+
+private:
+    const std::uint16_t* single_;
+    const std::uint8_t* row_;
+    const std::array<std::uint16_t, 256>* pairs_;
+};
+
+// Output whose size is known only roughly: a string grown geometrically and
+// written through a cursor the loop keeps in a local.
+class ByteOutput {
+public:
+    explicit ByteOutput(std::size_t estimate) : buf_(estimate + 32, '\0') {}
+    char* Begin() { return buf_.data(); }
+    char* End() { return buf_.data() + buf_.size(); }
+    // Makes room for `n` bytes at `cursor`; returns the cursor in the new buffer.
+    [[gnu::noinline]] char* Grow(char* cursor, std::size_t n) {
+        const auto used = static_cast<std::size_t>(cursor - buf_.data());
+        buf_.resize(std::max(buf_.size() * 2, used + n + 32));
+        return buf_.data() + used;
     }
-    std::string Take() {
-        buf_.resize(used_);
+    std::string Take(char* cursor) {
+        buf_.resize(static_cast<std::size_t>(cursor - buf_.data()));
         return std::move(buf_);
     }
 
 private:
     std::string buf_;
-    std::size_t used_ = 0;
 };
 
-// How many input bytes one replacement stands for when iconv stops at `rest`.
-using SkipFn = std::size_t (*)(std::string_view rest);
-// How many input bytes at the start of `rest` are sure to be refused (0: not sure).
-// Lets a run of bad bytes be replaced without calling iconv for each.
-using KnownBadFn = std::size_t (*)(std::string_view rest);
-
-std::size_t SkipCp932(std::string_view rest) {
-    const auto b = static_cast<unsigned char>(rest[0]);
-    if (IsLeadByte(b) && rest.size() >= 2 && IsTrailByte(static_cast<unsigned char>(rest[1])))
-        return 2; // a double-byte code that has no character
-    return 1;     // a byte that cannot start a character, or a lead byte without trail
-}
-
-std::size_t KnownBadCp932(std::string_view rest) {
-    const auto b = static_cast<unsigned char>(rest[0]);
-    if (b == 0x80 || b == 0xA0 || b >= 0xFD) return 1;
-    if (IsLeadByte(b) && (rest.size() < 2 || !IsTrailByte(static_cast<unsigned char>(rest[1]))))
-        return 1;
-    return 0;
-}
-
-// Converts `in` with iconv, appending to `out`; each character iconv refuses is
-// replaced by `replacement`.
-//
-// iconv goes through an internal buffer, and a character refused late in that
-// chain costs work in proportion to the piece handed over. So the text is handed
-// over in pieces: large ones while it converts cleanly, small ones right after a
-// refused character, growing again as the text goes on cleanly. That keeps a text
-// full of missing characters (a clipboard of emoji) linear and fast.
-void Convert(iconv_t cd, std::string_view in, std::string_view replacement, SkipFn skip,
-             KnownBadFn knownBad, Output& out) {
-    constexpr std::size_t kSmallPiece = 64, kLargePiece = std::size_t{1} << 16;
-    const char* const end = in.data() + in.size();
-    char* src = const_cast<char*>(in.data());
-    std::size_t piece = kLargePiece;
-    while (src < end) {
-        std::size_t left = std::min<std::size_t>(piece, static_cast<std::size_t>(end - src));
-        const char* const pieceEnd = src + left;
-        char* dst = out.Cursor();
-        std::size_t room = out.Room();
-        const std::size_t before = room;
-        const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.Advance(before - room);
-        if (r != static_cast<std::size_t>(-1)) {
-            piece = std::min(piece * 2, kLargePiece);
-            continue;
-        }
-        if (errno == E2BIG) {
-            out.Reserve(out.Room() + left + 16);
-            continue;
-        }
-        if (errno == EINVAL && pieceEnd < end) {
-            // A character cut by the end of the piece: the next piece starts with it.
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            continue;
-        }
-        // EILSEQ, or EINVAL for a character cut off at the end of the text.
-        const std::size_t n = skip(std::string_view(src, static_cast<std::size_t>(end - src)));
-        out.Append(replacement);
-        src += n;
-        while (src < end) {
-            const std::size_t bad =
-                knownBad(std::string_view(src, static_cast<std::size_t>(end - src)));
-            if (bad == 0) break;
-            out.Append(replacement);
-            src += bad;
-        }
-        piece = kSmallPiece;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+// Copies the run of ASCII bytes at `p` as UTF-16 units to `o` and returns its
+// length. While 16 bytes or more remain it writes whole blocks of 16 units, so
+// `o` needs room for as many units as there are bytes from `p` to `end`.
+std::size_t WidenAscii(const unsigned char* p, const unsigned char* end, char16_t* o) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (end - (p + n) >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n + 8), _mm_unpackhi_epi8(v, zero));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high != 0) return n + static_cast<std::size_t>(std::countr_zero(high));
+        n += 16;
     }
-}
-
-std::string DecodeCp932(std::string_view in, Direction d, std::string_view replacement,
-                        std::size_t estimate) {
-    Output out(estimate);
-    Convert(Descriptor(d), in, replacement, SkipCp932, KnownBadCp932, out);
-    return out.Take();
-}
-
-// Characters that iconv would turn into an ASCII byte although code page 932 has no
-// such character: YEN SIGN -> "\" and OVERLINE -> "~". A yen sign taken for a
-// backslash would change what a path or a text means, so both become "？".
-std::size_t NextOneWayAscii(std::string_view s, std::size_t from) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    for (std::size_t i = from; i < n; ++i) {
-        if (p[i] == 0xC2) {
-            if (i + 1 < n && p[i + 1] == 0xA5) return i;
-        } else if (p[i] == 0xE2) {
-            if (i + 2 < n && p[i + 1] == 0x80 && p[i + 2] == 0xBE) return i;
-        }
+#endif
+    while (p + n < end && p[n] < 0x80) {
+        o[n] = p[n];
+        ++n;
     }
     return n;
 }
 
-std::size_t SkipUtf8(std::string_view rest) {
-    return Utf8SequenceLength(rest);
+// Copies the run of ASCII bytes at `p` to `o`, at most `room` of them, and returns
+// how many it copied.
+std::size_t CopyAscii(const unsigned char* p, const unsigned char* end, char* o, std::size_t room) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    while (end - (p + n) >= 16 && room - n >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n), v);
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high != 0) return n + static_cast<std::size_t>(std::countr_zero(high));
+        n += 16;
+    }
+#endif
+    while (p + n < end && n < room && p[n] < 0x80) {
+        o[n] = static_cast<char>(p[n]);
+        ++n;
+    }
+    return n;
 }
 
-std::size_t KnownBadUtf8(std::string_view rest) {
-    const auto b = static_cast<unsigned char>(rest[0]);
-    if (b < 0x80) return 0;
-    const std::size_t len = Utf8SequenceLength(rest);
-    const std::size_t want = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (len < want) return len; // bad UTF-8
-    if (len == 4) return 4;     // beyond U+FFFF: code page 932 has nothing there
-    return 0;
+// Copies the run of ASCII units at `p` as bytes to `o` and returns its length.
+// While 8 units or more remain it writes whole blocks of 8 bytes, so `o` needs
+// room for as many bytes as there are units from `p` to `end`.
+std::size_t NarrowAscii(const char16_t* p, const char16_t* end, char* o) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - (p + n) >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + n), _mm_packus_epi16(v, v));
+        const auto ascii = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)));
+        if (ascii != 0xFFFF) return n + static_cast<std::size_t>(std::countr_one(ascii)) / 2;
+        n += 8;
+    }
+#endif
+    while (p + n < end && p[n] < 0x80) {
+        o[n] = static_cast<char>(p[n]);
+        ++n;
+    }
+    return n;
+}
+
+// How many units of `s` are no ASCII.
+std::size_t CountNonAscii(std::u16string_view s) {
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto ascii = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)));
+        count += 8 - static_cast<std::size_t>(std::popcount(ascii)) / 2;
+    }
+#endif
+    for (; p < end; ++p) count += *p >= 0x80;
+    return count;
+}
+
+void PutQuestionMark(char* o) {
+    o[0] = Cp932QuestionMark[0];
+    o[1] = Cp932QuestionMark[1];
+}
+
+// Writes the code page 932 code from the encoding table, or "？" for none (0).
+// Returns the bytes written.
+std::size_t PutCode(std::uint16_t code, char* o) {
+    if (code >= 0x100) {
+        o[0] = static_cast<char>(code >> 8);
+        o[1] = static_cast<char>(code & 0xFF);
+        return 2;
+    }
+    if (code != 0) {
+        o[0] = static_cast<char>(code);
+        return 1;
+    }
+    PutQuestionMark(o);
+    return 2;
 }
 
 } // namespace
@@ -249,51 +245,162 @@ std::size_t Utf8SequenceLength(std::string_view s) {
     return len;
 }
 
-std::string Cp932ToUtf8Bytes(std::string_view cp932) {
-    return DecodeCp932(cp932, kCp932ToUtf8, "\xEF\xBF\xBD", cp932.size() + cp932.size() / 2);
-}
-
-std::string Cp932ToUtf16Bytes(std::string_view cp932) {
-    const char* fffd = std::endian::native == std::endian::little ? "\xFD\xFF" : "\xFF\xFD";
-    return DecodeCp932(cp932, kCp932ToUtf16, std::string_view(fffd, 2), cp932.size() * 2);
-}
-
-std::string Utf8ToCp932Bytes(std::string_view utf8) {
-    Output out(utf8.size());
-    iconv_t cd = Descriptor(kUtf8ToCp932);
-    std::size_t from = 0;
-    while (from < utf8.size()) {
-        const std::size_t stop = NextOneWayAscii(utf8, from);
-        Convert(cd, utf8.substr(from, stop - from), Cp932QuestionMark, SkipUtf8, KnownBadUtf8, out);
-        if (stop == utf8.size()) break;
-        out.Append(Cp932QuestionMark);
-        from = stop + Utf8SequenceLength(utf8.substr(stop));
+std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out) {
+    const Decoder decoder(Tables());
+    const auto* p = reinterpret_cast<const unsigned char*>(cp932.data());
+    const auto* const end = p + cp932.size();
+    char16_t* o = out;
+    while (p < end) {
+        if (*p < 0x80) {
+            const std::size_t n = WidenAscii(p, end, o);
+            p += n;
+            o += n;
+            continue;
+        }
+        std::size_t len;
+        *o++ = decoder.Char(p, end, len);
+        p += len;
     }
-    return out.Take();
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string Utf16ToCp932(std::u16string_view utf16) {
+    const Cp932Tables& tables = Tables();
+    const std::uint16_t* const encode = tables.encode.data();
+    const bool dropsTags = tables.dropsTagCharacters;
+    const char16_t* p = utf16.data();
+    const char16_t* const end = p + utf16.size();
+    // Every unit gives one byte, at most two: exact room for the ASCII, two bytes
+    // for every other unit.
+    std::string out(utf16.size() + CountNonAscii(utf16), '\0');
+    char* o = out.data();
+    while (p < end) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            const std::size_t n = NarrowAscii(p, end, o);
+            p += n;
+            o += n;
+            continue;
+        }
+        const std::uint16_t code = encode[c];
+        if (code != 0) {
+            o += PutCode(code, o);
+            ++p;
+            continue;
+        }
+        // A surrogate pair stands for one character beyond the BMP, which code page
+        // 932 lacks: one "？" for both units, or nothing for a tag character.
+        if (IsHighSurrogate(c) && end - p >= 2 && IsLowSurrogate(p[1])) {
+            const bool tag = c == 0xDB40 && p[1] <= 0xDC7F;
+            p += 2;
+            if (tag && dropsTags) continue;
+        } else {
+            ++p;
+        }
+        PutQuestionMark(o);
+        o += 2;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
 }
 
 } // namespace codec
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-    const std::size_t ascii = codec::AsciiPrefix(cp932);
-    if (ascii == cp932.size()) return std::string(cp932);
-    std::string rest = codec::Cp932ToUtf8Bytes(cp932.substr(ascii));
-    if (ascii == 0) return rest;
-    std::string out;
-    out.reserve(ascii + rest.size());
-    out.append(cp932.substr(0, ascii)).append(rest);
-    return out;
+    const codec::Decoder decoder(codec::Tables());
+    const auto* p = reinterpret_cast<const unsigned char*>(cp932.data());
+    const auto* const end = p + cp932.size();
+    codec::ByteOutput out(cp932.size() + cp932.size() / 2);
+    char* o = out.Begin();
+    char* limit = out.End();
+    while (p < end) {
+        if (*p < 0x80) {
+            const std::size_t n = codec::CopyAscii(p, end, o, static_cast<std::size_t>(limit - o));
+            p += n;
+            o += n;
+            if (p < end && *p < 0x80) { // out of room
+                o = out.Grow(o, 16);
+                limit = out.End();
+            }
+            continue;
+        }
+        if (limit - o < 3) {
+            o = out.Grow(o, 3);
+            limit = out.End();
+        }
+        std::size_t len;
+        const char16_t u = decoder.Char(p, end, len);
+        p += len;
+        if (u < 0x80) {
+            *o++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            o[0] = static_cast<char>(0xC0 | (u >> 6));
+            o[1] = static_cast<char>(0x80 | (u & 0x3F));
+            o += 2;
+        } else {
+            o[0] = static_cast<char>(0xE0 | (u >> 12));
+            o[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            o[2] = static_cast<char>(0x80 | (u & 0x3F));
+            o += 3;
+        }
+    }
+    return out.Take(o);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-    const std::size_t ascii = codec::AsciiPrefix(utf8);
-    if (ascii == utf8.size()) return std::string(utf8);
-    std::string rest = codec::Utf8ToCp932Bytes(utf8.substr(ascii));
-    if (ascii == 0) return rest;
-    std::string out;
-    out.reserve(ascii + rest.size());
-    out.append(utf8.substr(0, ascii)).append(rest);
-    return out;
+    const codec::Cp932Tables& tables = codec::Tables();
+    const std::uint16_t* const encode = tables.encode.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    // Code page 932 takes no more bytes than UTF-8 except for bad bytes.
+    codec::ByteOutput out(utf8.size());
+    char* o = out.Begin();
+    char* limit = out.End();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            const std::size_t n = codec::CopyAscii(p, end, o, static_cast<std::size_t>(limit - o));
+            p += n;
+            o += n;
+            if (p < end && *p < 0x80) { // out of room
+                o = out.Grow(o, 16);
+                limit = out.End();
+            }
+            continue;
+        }
+        if (limit - o < 2) {
+            o = out.Grow(o, 2);
+            limit = out.End();
+        }
+        const std::ptrdiff_t left = end - p;
+        char32_t c = 0;
+        std::size_t len = 0;
+        if (b >= 0xE0 && b <= 0xEF && left >= 3) {
+            const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+            if (p[1] >= lo && p[1] <= hi && (p[2] & 0xC0) == 0x80) {
+                c = static_cast<char32_t>((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+                len = 3;
+            }
+        } else if (b >= 0xC2 && b <= 0xDF && left >= 2 && (p[1] & 0xC0) == 0x80) {
+            c = static_cast<char32_t>((b & 0x1F) << 6 | (p[1] & 0x3F));
+            len = 2;
+        }
+        if (len == 0) {
+            // Bad UTF-8, or a character beyond the BMP, which code page 932 lacks:
+            // "？", or nothing for a tag character (F3 A0 80 80 to F3 A0 81 BF).
+            const std::size_t bad = codec::Utf8SequenceLength(
+                std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(left)));
+            const bool tag = bad == 4 && b == 0xF3 && p[1] == 0xA0 && p[2] <= 0x81;
+            p += bad;
+            if (tag && tables.dropsTagCharacters) continue;
+            codec::PutQuestionMark(o);
+            o += 2;
+            continue;
+        }
+        p += len;
+        o += codec::PutCode(encode[c], o);
+    }
+    return out.Take(o);
 }
 
 bool IsValidUtf8(std::string_view bytes) {
