@@ -19,7 +19,8 @@ inline constexpr std::string_view Cp932QuestionMark = "\x81\x48";
 std::string Cp932ToUtf8(std::string_view cp932);
 
 // UTF-8 to code page 932. A character that code page 932 lacks, and any byte that
-// is no valid UTF-8, becomes "？" (0x81 0x48), never an ASCII byte.
+// is no valid UTF-8, becomes "？" (0x81 0x48), never an ASCII byte. The invisible
+// Unicode tag characters (U+E0000 to U+E007F, inside some flag emoji) are left out.
 std::string Utf8ToCp932(std::string_view utf8);
 
 // The program's texts are written as UTF-8 literals in the sources; Sj turns one
