@@ -10,9 +10,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -44,6 +47,27 @@ void WhenModalShows(std::function<void(QWidget*)> handle, QWidget* notThis = nul
         handle(w);
     });
     timer->start();
+}
+
+// The dialog lists its folder in the background; once the listing arrives it selects
+// the file it was opened with again. Wait until the folder is listed (it holds
+// taken.gif) before choosing another name, as a user would.
+void WaitUntilListed(QFileDialog* d, const QString& file) {
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(file).isValid(); }, 10000));
+    // The selection follows the listing a moment later.
+    const QModelIndex folder = model->index(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->canFetchMore(folder); }, 10000));
+    QTest::qWait(250);
+}
+
+// What a user typing a name does: the name goes into the dialog's name field.
+// (selectFile leaves the field alone once it has the keyboard focus.)
+void TypeFileName(QFileDialog* d, const QString& name) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
 }
 
 QStringList ButtonTexts(QMessageBox* box) {
@@ -261,7 +285,8 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
         typed = d->selectedFiles().value(0);
         d->selectNameFilter(filters.value(1));
         d->setDirectory(PathToQString(dir.Path()));
-        d->selectFile(QStringLiteral("board"));
+        WaitUntilListed(d, PathToQString(dir.Path() + "taken.gif"));
+        TypeFileName(d, QStringLiteral("board"));
         static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, with its checks
     });
     const auto first = saver.Run(nullptr, req);
@@ -283,7 +308,8 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
         ASSERT_NE(d, nullptr);
         secondFilter = d->selectedNameFilter();
         secondDir = d->directory().absolutePath();
-        d->selectFile(QStringLiteral("taken.gif"));
+        WaitUntilListed(d, PathToQString(dir.Path() + "taken.gif"));
+        TypeFileName(d, QStringLiteral("taken.gif"));
         WhenModalShows(
             [&, d](QWidget* q) {
                 auto* box = qobject_cast<QMessageBox*>(q);
