@@ -59,7 +59,7 @@ private:
     Platform platform_;
     std::string exeDir_;
     AppContext ctx_;
-    std::unique_ptr<TForm1> window_; // destroyed before the context it uses
+    std::unique_ptr<TForm1> window_;      // destroyed before the context it uses
     std::unique_ptr<SessionGuard> guard_; // destroyed before the window it watches
     int exitCode_ = 0;
 };

@@ -23,6 +23,7 @@ void SavePixels(Canvas& canvas, ImgSpec& spec, Rect& dragRect, int x, int y);
 void RevertPixels(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect);
 // The dragged piece's cell (dragPcRect of PcsBmp) ANDed onto dragRect; the canvas's
 // copy mode is put back afterwards.
-void DrawDragging(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect, const Rect& dragPcRect);
+void DrawDragging(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect,
+                  const Rect& dragPcRect);
 
 } // namespace kivo

@@ -10,9 +10,9 @@ namespace kivo {
 
 struct ImgSpec {
     Geometry geo;
-    QImage BrdBmp;  // the board picture (RGB32); its 64 squares are recomposed by drawing
-    QImage PcsBmp;  // the piece sheet (RGB32): 13 columns x 2 rows of SqrSize cells
-    QImage SaveBmp; // SqrSize x SqrSize scratch picture for the drag (RGB32)
+    QImage BrdBmp;          // the board picture (RGB32); its 64 squares are recomposed by drawing
+    QImage PcsBmp;          // the piece sheet (RGB32): 13 columns x 2 rows of SqrSize cells
+    QImage SaveBmp;         // SqrSize x SqrSize scratch picture for the drag (RGB32)
     std::string PictureDir; // the folder ImgSpec.txt was found in (native, ends in "/")
 };
 

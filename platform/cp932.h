@@ -25,7 +25,9 @@ std::string Utf8ToCp932(std::string_view utf8);
 
 // The program's texts are written as UTF-8 literals in the sources; Sj turns one
 // into the code page 932 bytes the program works with.
-inline std::string Sj(std::string_view utf8Literal) { return Utf8ToCp932(utf8Literal); }
+inline std::string Sj(std::string_view utf8Literal) {
+    return Utf8ToCp932(utf8Literal);
+}
 
 // True when the bytes form valid UTF-8 (an empty text and plain ASCII are valid).
 bool IsValidUtf8(std::string_view bytes);

@@ -69,7 +69,8 @@ class IProcessLauncher {
 public:
     virtual ~IProcessLauncher() = default;
     // Starts a program detached, without a shell. True when it started.
-    virtual bool StartDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+    virtual bool StartDetached(const std::string& program,
+                               const std::vector<std::string>& args) = 0;
 };
 class IDocumentOpener {
 public:

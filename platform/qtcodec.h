@@ -7,7 +7,7 @@
 
 namespace kivo {
 
-QString ToQString(std::string_view cp932);   // invalid bytes become U+FFFD
+QString ToQString(std::string_view cp932);    // invalid bytes become U+FFFD
 std::string FromQString(const QString& text); // unmappable characters become "？"
 
 // Native file-system paths (UTF-8 on Linux) <-> QString.

@@ -2,6 +2,7 @@
 
 namespace kivo {
 
+// clang-format off
 const LnrBrdT IniLnrBrd = {
     13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
     13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
@@ -16,6 +17,7 @@ const LnrBrdT IniLnrBrd = {
     13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
     13, 13, 13, 13, 13, 13, 13, 13, 13, 13, //
 };
+// clang-format on
 
 int SqrName2Index(std::string_view name) {
     const int l = name.size() > 0 ? static_cast<unsigned char>(name[0]) : 0;
@@ -38,7 +40,9 @@ int EpVictimSqr(int from, int to) {
     return 0;
 }
 
-PieceCode ChgPcColor(PieceCode code) { return static_cast<PieceCode>(12 - code); }
+PieceCode ChgPcColor(PieceCode code) {
+    return static_cast<PieceCode>(12 - code);
+}
 
 PieceCode ChgPcKind(PieceCode code) {
     if (code <= 5) return code == 5 ? 0 : static_cast<PieceCode>(code + 1);
@@ -48,15 +52,21 @@ PieceCode ChgPcKind(PieceCode code) {
 
 bool CstlHomeOk(const LnrBrdT& brd, CstlRight right) {
     switch (right) {
-    case CstlRight::WtK: return brd[SqE1] == WtKing && brd[SqH1] == WtRook;
-    case CstlRight::WtQ: return brd[SqE1] == WtKing && brd[SqA1] == WtRook;
-    case CstlRight::BkK: return brd[SqE8] == BkKing && brd[SqH8] == BkRook;
-    case CstlRight::BkQ: return brd[SqE8] == BkKing && brd[SqA8] == BkRook;
+    case CstlRight::WtK:
+        return brd[SqE1] == WtKing && brd[SqH1] == WtRook;
+    case CstlRight::WtQ:
+        return brd[SqE1] == WtKing && brd[SqA1] == WtRook;
+    case CstlRight::BkK:
+        return brd[SqE8] == BkKing && brd[SqH8] == BkRook;
+    case CstlRight::BkQ:
+        return brd[SqE8] == BkKing && brd[SqA8] == BkRook;
     }
     return false;
 }
 
-void InitBoard(LnrBrdT& brd) { brd = IniLnrBrd; }
+void InitBoard(LnrBrdT& brd) {
+    brd = IniLnrBrd;
+}
 
 void ClearBoard(LnrBrdT& brd) {
     for (int i = 21; i <= 98; ++i)
@@ -66,8 +76,10 @@ void ClearBoard(LnrBrdT& brd) {
 PcCounts CountPcs(const LnrBrdT& brd) {
     PcCounts c;
     for (int i = 21; i <= 98; ++i) {
-        if (brd[i] <= 5) ++c.black;
-        else if (brd[i] > 6 && brd[i] < 13) ++c.white;
+        if (brd[i] <= 5)
+            ++c.black;
+        else if (brd[i] > 6 && brd[i] < 13)
+            ++c.white;
     }
     return c;
 }

@@ -20,13 +20,16 @@ inline constexpr PieceCode BkKing = 0, BkQueen = 1, BkRook = 2, BkBishop = 3, Bk
 // The FEN letter of each code.
 inline constexpr std::string_view PcLetters = "kqrbnp PNBRQK?";
 
-constexpr bool IsBlackPc(int code) { return code >= 0 && code <= 5; }
-constexpr bool IsWhitePc(int code) { return code > 6 && code < 13; }
+constexpr bool IsBlackPc(int code) {
+    return code >= 0 && code <= 5;
+}
+constexpr bool IsWhitePc(int code) {
+    return code > 6 && code < 13;
+}
 
 // Square index = 21 + file + 10 * rank (file 0..7 = a..h, rank 0..7 = ranks 1..8).
-inline constexpr int SqA1 = 21, SqC1 = 23, SqD1 = 24, SqE1 = 25, SqF1 = 26, SqG1 = 27,
-                     SqH1 = 28, SqA8 = 91, SqC8 = 93, SqD8 = 94, SqE8 = 95, SqF8 = 96,
-                     SqG8 = 97, SqH8 = 98;
+inline constexpr int SqA1 = 21, SqC1 = 23, SqD1 = 24, SqE1 = 25, SqF1 = 26, SqG1 = 27, SqH1 = 28,
+                     SqA8 = 91, SqC8 = 93, SqD8 = 94, SqE8 = 95, SqF8 = 96, SqG8 = 97, SqH8 = 98;
 
 using LnrBrdT = std::array<PieceCode, 120>;
 
