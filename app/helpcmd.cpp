@@ -5,11 +5,6 @@
 #include "platform/fileio.h"
 #include "platform/platform.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace kivo {
 
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) {
@@ -66,31 +61,13 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) 
 
 bool ReadBrowserLine(const std::string& path, std::string& line) {
     line.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     std::string bytes;
-    char buf[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
-                            "\": " + SysErrorText(err));
-        }
-        if (got == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(got));
-    }
-    if (::close(fd) != 0 && errno != EINTR)
+    try {
+        if (!ReadFileBytes(path, bytes)) return false;
+    } catch (const KivoError& e) {
         throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
-                        "\": " + SysErrorText(errno));
-
+                        "\": " + e.Text());
+    }
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
     const bool utf8 = IsValidUtf8(bytes);
     const std::vector<std::string> lines = SplitLines(bytes);

@@ -4,6 +4,7 @@
 // date, the counts), at square sizes 32 and 64 (the shipped picture sets).
 // Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
 #include "app/tform1.h"
+#include "bench/qtbenchmain.h"
 #include "boardview/geometry.h"
 #include "platform/fakes/fakeplatform.h"
 #include "textdiag/textdiag.h"
@@ -118,11 +119,5 @@ BENCHMARK(BM_Drop)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosec
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kivo::bench::RunWithQApplication(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "app/clientarea.h"
 #include "app/kivoapp.h"
 #include "app/tform1.h"
+#include "bench/qtbenchmain.h"
 #include "platform/fakes/fakeplatform.h"
 
 #include <QApplication>
@@ -115,11 +116,5 @@ BENCHMARK(BM_BareMainWindowToFirstPaint)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kivo::bench::RunWithQApplication(argc, argv);
 }

@@ -135,6 +135,19 @@ std::size_t CopyAscii(const unsigned char* p, const unsigned char* end, char* o,
     return n;
 }
 
+// Copies the run of ASCII bytes at `p` to the output at `o`, making room when the
+// run does not fit; moves `p`, `o` and `limit` on.
+void PutAsciiRun(const unsigned char*& p, const unsigned char* end, char*& o, char*& limit,
+                 ByteOutput& out) {
+    const std::size_t n = CopyAscii(p, end, o, static_cast<std::size_t>(limit - o));
+    p += n;
+    o += n;
+    if (p < end && *p < 0x80) { // out of room
+        o = out.Grow(o, 16);
+        limit = out.End();
+    }
+}
+
 // Copies the run of ASCII units at `p` as bytes to `o` and returns its length.
 // While 8 units or more remain it writes whole blocks of 8 bytes, so `o` needs
 // room for as many bytes as there are units from `p` to `end`.
@@ -315,13 +328,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     char* limit = out.End();
     while (p < end) {
         if (*p < 0x80) {
-            const std::size_t n = codec::CopyAscii(p, end, o, static_cast<std::size_t>(limit - o));
-            p += n;
-            o += n;
-            if (p < end && *p < 0x80) { // out of room
-                o = out.Grow(o, 16);
-                limit = out.End();
-            }
+            codec::PutAsciiRun(p, end, o, limit, out);
             continue;
         }
         if (limit - o < 3) {
@@ -359,13 +366,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
     while (p < end) {
         const unsigned char b = *p;
         if (b < 0x80) {
-            const std::size_t n = codec::CopyAscii(p, end, o, static_cast<std::size_t>(limit - o));
-            p += n;
-            o += n;
-            if (p < end && *p < 0x80) { // out of room
-                o = out.Grow(o, 16);
-                limit = out.End();
-            }
+            codec::PutAsciiRun(p, end, o, limit, out);
             continue;
         }
         if (limit - o < 2) {

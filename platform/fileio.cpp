@@ -107,7 +107,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
     int fd;
     do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
@@ -116,7 +117,6 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return false; // a folder is no file
 
-    std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -129,6 +129,12 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     if (const int err = file.Close()) ThrowSysError(err);
+    return true;
+}
+
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
 
     std::string_view text = bytes;
     const std::size_t nul = text.find('\0');

@@ -12,6 +12,11 @@ namespace kivo {
 // no line end; a NUL byte ends the text. An empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Reads a whole file as it is. Returns false, with no message, when it cannot be
+// opened or is a folder; throws KivoError with the system's description when
+// reading fails after it was opened.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
 // Reads a whole text file into lines (SplitLines). A file that is valid UTF-8 and
 // holds non-ASCII bytes (with or without a UTF-8 byte-order mark) is converted to
 // code page 932; every other file is taken as code page 932 bytes unchanged.

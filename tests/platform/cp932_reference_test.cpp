@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 #include "platform/qtcodec.h"
 
+#include "tests/support/testsupport.h"
 #include <QString>
 #include <bit>
 #include <cerrno>
@@ -151,16 +152,7 @@ std::string Utf8ToCp932Reference(std::string_view utf8) {
     return out;
 }
 
-std::string Hex(std::string_view s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using test::Hex;
 
 // Where two long results part, with a little of each around it.
 std::string FirstDifference(std::string_view got, std::string_view want) {

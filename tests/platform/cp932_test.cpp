@@ -1,21 +1,13 @@
 #include "platform/cp932.h"
 
+#include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <string>
 
 namespace kivo {
 namespace {
 
-std::string Hex(std::string_view s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using test::Hex;
 
 struct Pair {
     const char* name;

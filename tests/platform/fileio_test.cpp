@@ -26,14 +26,7 @@ std::vector<std::string> FolderEntries(const std::string& dir) {
     return names;
 }
 
-template <class F> std::string ErrorText(F&& f) {
-    try {
-        f();
-    } catch (const KivoError& e) {
-        return e.Text();
-    }
-    return "(no error)";
-}
+using test::ErrorText;
 
 TEST(SplitLines, LineEnds) {
     struct Case {

@@ -25,14 +25,7 @@ namespace {
 
 const std::string kClipboardError = Sj("クリップボードを開くことができません");
 
-template <class F> std::string ErrorText(F&& f) {
-    try {
-        f();
-    } catch (const KivoError& e) {
-        return e.Text();
-    }
-    return "(no error)";
-}
+using test::ErrorText;
 
 // Calls `handle` with the next modal widget that shows up, while the code under
 // test sits in its exec().

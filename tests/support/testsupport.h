@@ -2,7 +2,10 @@
 // small file utilities.
 #pragma once
 
+#include "platform/errors.h"
+
 #include <string>
+#include <string_view>
 
 namespace kivo::test {
 
@@ -22,5 +25,18 @@ private:
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// Bytes as hexadecimal pairs separated by blanks ("81 48"), for readable failures.
+std::string Hex(std::string_view bytes);
+
+// The text of the KivoError that `f` throws, or "(no error)".
+template <class F> std::string ErrorText(F&& f) {
+    try {
+        f();
+    } catch (const KivoError& e) {
+        return e.Text();
+    }
+    return "(no error)";
+}
 
 } // namespace kivo::test
