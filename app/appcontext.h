@@ -1,8 +1,9 @@
 // What the application owns and hands to its window: the platform services, the
 // two folders, the image specification, the text-diagram template and the name
-// of the picture saved last.
+// of the picture saved last, and kivo's remembered choices.
 #pragma once
 
+#include "app/options.h"
 #include "boardview/imgspec.h"
 #include "platform/platform.h"
 #include "textdiag/textdiag.h"
@@ -18,6 +19,7 @@ struct AppContext {
     ImgSpec imgSpec;
     TextDiag textDiag;
     std::string LstFGName = "ChDiag0000"; // code page 932
+    Options options;                      // kivo's remembered choices (PrefsDir + "Options.dta")
 };
 
 } // namespace kivo

@@ -18,6 +18,9 @@ import traceback
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+# The topic modules (journeys_*.py) import this module as "journeys": the same one.
+sys.modules.setdefault("journeys", sys.modules[__name__])
+
 import kivoe2e  # noqa: E402
 from kivoe2e import (INITIAL, Art, Failure, Image, Kivo, Session, check, check_equal,  # noqa: E402
                      del_quotes, name_values, placement_board, wait_until)
@@ -747,6 +750,22 @@ JOURNEYS = {f.__name__: f for f in (
     first_start, drag_editing, paste_fen, text_diagram, close_and_restart, save_picture,
     prefs_folder_is_a_file, missing_bitmap, documents_from_user_dirs, about_box, help_guide,
     window_resized, larger_board, close_without_prefs_folder)}
+
+
+def load_topic_journeys():
+    """Journeys of one topic each live in journeys_<topic>.py beside this file: each
+    such module has a JOURNEYS list of functions that take a Journey."""
+    import importlib
+    for entry in sorted(os.listdir(os.path.dirname(os.path.abspath(__file__)))):
+        if entry.startswith("journeys_") and entry.endswith(".py"):
+            module = importlib.import_module(entry[:-3])
+            for f in module.JOURNEYS:
+                if f.__name__ in JOURNEYS:
+                    raise SystemExit(f"journey {f.__name__} is defined twice ({entry})")
+                JOURNEYS[f.__name__] = f
+
+
+load_topic_journeys()
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
