@@ -122,6 +122,26 @@ std::string DelMultiByteChars(std::string_view text) {
     return out;
 }
 
+std::string IdeoSpaces2Blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(b) && i + 1 < n) {
+            if (b == 0x81 && text[i + 1] == '\x40') {
+                out += ' ';
+            } else {
+                out.append(text, i, 2);
+            }
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 std::int32_t Str2NonNegInt(std::string_view text) {
     if (text.empty()) return -1;
     std::int64_t value = 0;
@@ -139,7 +159,11 @@ std::int32_t Str2NonNegInt(std::string_view text) {
 }
 
 std::string_view FenFieldReader::NextFENFld() {
-    if (next_ > record_.size()) return {};
+    while (next_ < record_.size() && record_[next_] == ' ') ++next_;
+    if (next_ >= record_.size()) {
+        next_ = record_.size() + 1;
+        return {};
+    }
     const std::size_t blank = record_.find(' ', next_);
     std::string_view field;
     if (blank == std::string_view::npos) {
@@ -172,6 +196,10 @@ std::string ExtractFENRecord(std::string_view text) {
         const auto b = static_cast<unsigned char>(*q);
         return q + ((IsLeadByte(b) && end - q >= 2) ? 2 : 1);
     };
+    // An ideographic space, which stands for a blank.
+    auto isIdeoSpace = [end](const char* q) {
+        return static_cast<unsigned char>(q[0]) == 0x81 && end - q >= 2 && q[1] == '\x40';
+    };
 
     // Up to the first surviving "/": where the run of surviving placement
     // characters in front of it starts (nullptr when there is none).
@@ -179,7 +207,10 @@ std::string ExtractFENRecord(std::string_view text) {
     const char* slash = nullptr;
     while (p < end) {
         const char c = *p;
-        if (static_cast<unsigned char>(c) >= 127) {
+        if (isIdeoSpace(p)) {
+            runStart = nullptr; // a blank is no placement character
+            p += 2;
+        } else if (static_cast<unsigned char>(c) >= 127) {
             p = skipDropped(p);
         } else if (c == '/') {
             slash = p;
@@ -207,7 +238,10 @@ std::string ExtractFENRecord(std::string_view text) {
     // From the "/" on, while the surviving bytes may stand in a record.
     for (p = slash; p < end;) {
         const char c = *p;
-        if (static_cast<unsigned char>(c) >= 127) {
+        if (isIdeoSpace(p)) {
+            record += ' ';
+            p += 2;
+        } else if (static_cast<unsigned char>(c) >= 127) {
             p = skipDropped(p);
         } else if (IsFenTextChar(c)) {
             record += c;

@@ -27,6 +27,12 @@ std::string_view TrimLeftBlanks(std::string_view text);
 // is) and every other byte of 127 and above. One pass over the text.
 std::string DelMultiByteChars(std::string_view text);
 
+// Turns every ideographic space (the double-byte character 0x81 0x40) into one
+// blank, so that it separates the fields of a record as a blank does. Walks the
+// text by characters: a 0x81 0x40 that is the second half of one character and
+// the first half of the next is left alone.
+std::string IdeoSpaces2Blanks(std::string_view text);
+
 // The value of a text of decimal digits only ("007" gives 7). The empty text
 // gives -1; a text whose k-th byte is the first that is no digit gives -k. A
 // value beyond 2147483647 is no number either: it gives the negative position of
@@ -34,8 +40,9 @@ std::string DelMultiByteChars(std::string_view text);
 // range give -2147483647.
 std::int32_t Str2NonNegInt(std::string_view text);
 
-// The fields of a record, separated by single blanks: two blanks in a row give an
-// empty field, and once the record is used up every call gives the empty text.
+// The fields of a record, separated by blanks: a run of blanks separates two
+// fields as one blank does, and once the record is used up every call gives the
+// empty text.
 class FenFieldReader {
 public:
     explicit FenFieldReader(std::string_view record) : record_(record) {}
@@ -48,11 +55,12 @@ private:
 
 // The extracted record of a text: from the byte where the placement around the
 // first "/" starts, forwards while the bytes may stand in a FEN record. Empty
-// when `source` holds no "/". `source` is the text after TrimLeftBlanks and
-// DelMultiByteChars; the result is a part of it.
+// when `source` holds no "/". `source` is the text after TrimLeftBlanks,
+// IdeoSpaces2Blanks and DelMultiByteChars; the result is a part of it.
 std::string_view FindFENRecord(std::string_view source);
 
-// The record FindFENRecord finds in DelMultiByteChars(TrimLeftBlanks(text)), in one
+// The record FindFENRecord finds in
+// DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(text))), in one
 // pass over the text and without building the filtered copy of all of it.
 std::string ExtractFENRecord(std::string_view text);
 

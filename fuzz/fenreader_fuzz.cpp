@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kivo;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // The one-pass search agrees with the three steps it stands for.
-    if (ExtractFENRecord(text) != FindFENRecord(DelMultiByteChars(TrimLeftBlanks(text))))
+    if (ExtractFENRecord(text) !=
+        FindFENRecord(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(text)))))
         __builtin_trap();
     const FenReadResult r = ReadFEN(text);
     if (r.outcome != FenReadResult::Outcome::Applied) {

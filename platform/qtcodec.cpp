@@ -22,6 +22,23 @@ std::string FromQString(const QString& text) {
                             static_cast<std::size_t>(text.size())));
 }
 
+namespace {
+
+constexpr bool IsUnicodeSpace(char16_t u) {
+    return u == 0x00A0 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F;
+}
+
+} // namespace
+
+std::string FromClipboardQString(const QString& text) {
+    std::u16string units(reinterpret_cast<const char16_t*>(text.constData()),
+                         static_cast<std::size_t>(text.size()));
+    for (char16_t& u : units) {
+        if (IsUnicodeSpace(u)) u = u' ';
+    }
+    return codec::Utf16ToCp932(units);
+}
+
 QString PathToQString(const std::string& nativePath) {
     return QFile::decodeName(
         QByteArray(nativePath.data(), static_cast<qsizetype>(nativePath.size())));

@@ -65,7 +65,7 @@ bool QtClipboard::HasText() {
 }
 
 std::string QtClipboard::GetText() {
-    return FromQString(Clipboard()->text());
+    return FromClipboardQString(Clipboard()->text());
 }
 
 void QtClipboard::SetText(const std::string& cp932) {

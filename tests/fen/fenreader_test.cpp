@@ -83,11 +83,27 @@ TEST(Str2NonNegInt, DigitsOnly) {
     for (const Case& c : cases) EXPECT_EQ(Str2NonNegInt(c.in), c.out) << c.in;
 }
 
-TEST(NextFENFld, SingleBlanksSeparateFields) {
-    FenFieldReader r("a  bc d");
+TEST(IdeoSpaces2Blanks, OneBlankForEachIdeographicSpace) {
+    const std::string ideo = "\x81\x40";
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"w" + ideo + "KQkq", "w KQkq"},
+        {ideo + ideo + "x", "  x"},
+        {Sj("局面") + ideo + "8/8", Sj("局面") + " 8/8"},
+        {Bytes({0x81, 0x81, 0x40}), Bytes({0x81, 0x81, 0x40})}, // 0x81 0x81 is one character
+        {Bytes({0x88, 0x81, 0x40, 'a'}), Bytes({0x88, 0x81, '@', 'a'})},
+        {Bytes({0xB1, 0x81, 0x40}), Bytes({0xB1, ' '})}, // half-width katakana is one byte
+        {Bytes({'a', 0x81}), Bytes({'a', 0x81})},        // a lone lead byte at the end
+    };
+    for (const Case& c : cases) EXPECT_EQ(IdeoSpaces2Blanks(c.in), c.out) << c.in;
+}
+
+TEST(NextFENFld, RunsOfBlanksSeparateFields) {
+    FenFieldReader r("a  bc d   ");
     EXPECT_EQ(r.NextFENFld(), "a");
-    EXPECT_EQ(r.NextFENFld(), ""); // two blanks give an empty field
-    EXPECT_EQ(r.NextFENFld(), "bc");
+    EXPECT_EQ(r.NextFENFld(), "bc"); // two blanks separate as one does
     EXPECT_EQ(r.NextFENFld(), "d");
     EXPECT_EQ(r.NextFENFld(), "");
     EXPECT_EQ(r.NextFENFld(), "");
@@ -107,7 +123,8 @@ TEST(FindFENRecord, SearchesAroundTheFirstSlash) {
 }
 
 // The one-pass search gives what the three steps give: trim, drop the
-// double-byte characters, then search around the first "/".
+// double-byte characters (an ideographic space becomes a blank), then search
+// around the first "/".
 TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
     const std::string alphabet =
         std::string("/ -w8kKpPaX\"\r\n\t12") +
@@ -122,6 +139,8 @@ TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
                                       "rn\x82\x40"
                                       "bq/8",
                                       Sj("　") + "k/",
+                                      "k" + Sj("　") + "K/8" + Sj("　") + "w",
+                                      "\x81\x81\x40/",
                                       "x kq" + Sj("局") + "rn/8 w" + Sj("面") + " b"};
     for (int i = 0; i < 20000; ++i) {
         std::string t;
@@ -129,7 +148,9 @@ TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
         texts.push_back(t);
     }
     for (const std::string& t : texts)
-        ASSERT_EQ(ExtractFENRecord(t), FindFENRecord(DelMultiByteChars(TrimLeftBlanks(t)))) << t;
+        ASSERT_EQ(ExtractFENRecord(t),
+                  FindFENRecord(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(t)))))
+            << t;
 }
 
 // One paste: the text, what comes out, the position as the writer writes it
@@ -169,7 +190,18 @@ std::vector<PasteCase> PasteCases() {
          Outcome::Not64Squares, "", '-', 0},
         {"EPD record", kIni + " b Qk -", Outcome::Applied, kIni + " b Qk - 0 1", 'b', 4},
         {"two blanks after the side", kIni + " w  KQkq - 5 9", Outcome::Applied,
-         kIni + " w - - 0 1", 'w', 2},
+         kIni + " w KQkq - 5 9", 'w', 6},
+        {"runs of blanks everywhere", kE4 + "   b  KQkq     e3  0   1", Outcome::Applied,
+         kE4 + " b KQkq e3 0 1", 'b', 6},
+        {"ideographic spaces between the fields",
+         kE4 + Sj("　") + "b" + Sj("　　") + "KQkq" + Sj("　") + " e3" + Sj("　") + "0" + Sj("　") +
+             "1" + Sj("　です"),
+         Outcome::Applied, kE4 + " b KQkq e3 0 1", 'b', 6},
+        {"an ideographic space ends the run in front of the placement",
+         Sj("第") + "2" + Sj("図　") + kIni + " w - - 0 1", Outcome::Applied, kIni + " w - - 0 1",
+         'w', 6},
+        {"two blanks before the half-move clock", kIni + " w KQkq -  6", Outcome::Applied,
+         kIni + " w KQkq - 6 1", 'w', 6},
         {"64 and a slash", "64/", Outcome::Applied, kEmpty + " w - - 0 1", '-', 1},
         {"eight empty ranks", kEmpty, Outcome::Applied, kEmpty + " w - - 0 1", '-', 1},
         {"run with leading zeros", "000000000000000000000064/ b", Outcome::Applied,
@@ -208,8 +240,6 @@ std::vector<PasteCase> PasteCases() {
          kIni + " w KQkq - 0 1", 'w', 4},
         {"half-move 2147483647", kIni + " w KQkq - 2147483647 2147483647", Outcome::Applied,
          kIni + " w KQkq - 2147483647 2147483647", 'w', 6},
-        {"empty half-move field", kIni + " w KQkq -  6", Outcome::Applied, kIni + " w KQkq - 0 1",
-         'w', 4},
         {"move number 0", kIni + " w KQkq - 4 0", Outcome::Applied, kIni + " w KQkq - 4 1", 'w', 6},
         {"move number beyond 2147483647", kIni + " w KQkq - 4 99999999999", Outcome::Applied,
          kIni + " w KQkq - 4 1", 'w', 6},

@@ -102,6 +102,30 @@ TEST(QtCodec, MissingCharactersBecomeQuestionMark) {
     EXPECT_EQ(FromQString(lone), "a" + q + "b" + q);
 }
 
+TEST(QtCodec, ClipboardTextTakesUnicodeSpacesAsBlanks) {
+    const std::string q = "\x81\x48";
+    struct Case {
+        char16_t unit;
+        std::string cp932; // what stands between "b" and "KQkq"
+    } cases[] = {
+        {0x00A0, " "}, {0x2000, " "}, {0x2005, " "},        {0x200A, " "},
+        {0x202F, " "}, {0x205F, " "}, {0x3000, "\x81\x40"}, // the ideographic space keeps its own
+                                                            // code
+        {0x200B, q},                                        // the zero-width space is no space
+        {0x1FFF, q},   {0x2060, q},   {0x2028, q},          // the line separator neither
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("b") + QChar(c.unit) + QStringLiteral("KQkq");
+        EXPECT_EQ(FromClipboardQString(text), "b" + c.cp932 + "KQkq") << int(c.unit);
+        // Files and fields keep the design's conversion.
+        if (c.cp932 == " ") {
+            EXPECT_EQ(FromQString(text), "b" + q + "KQkq");
+        }
+    }
+    EXPECT_EQ(FromClipboardQString(QStringLiteral("日本 ｱ€")),
+              FromQString(QStringLiteral("日本 ｱ€")));
+}
+
 TEST(QtCodec, LongTextMatchesUtf8Path) {
     std::string cp932;
     for (int i = 0; i < 20000; ++i) cp932 += "\x93\xFA\x96\x7B abc\xB1\x80\x95\x5C\r\n";
@@ -186,6 +210,8 @@ TEST(QtClipboard, RoundTripReplacesOtherFormats) {
 
     qcb->setText(QStringLiteral("€ and ¥"));
     EXPECT_EQ(cb.GetText(), "\x81\x48 and \x81\x48");
+    qcb->setText(QStringLiteral("8/8\u00A0w\u202F-"));
+    EXPECT_EQ(cb.GetText(), "8/8 w -");
     qcb->clear();
     EXPECT_FALSE(cb.HasText());
     EXPECT_EQ(cb.GetText(), "");
