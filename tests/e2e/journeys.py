@@ -780,8 +780,9 @@ def valgrind_command(log_pattern):
 
 
 def memcheck_verdict(log_pattern):
-    """Every valgrind log of the journey: no error left after the suppressions,
-    and none of them in kivo's own code."""
+    """Every valgrind log of the journey: no error left after the suppressions
+    (valgrind.supp: a leak counts only when kivo's own code allocated the block;
+    every other error counts wherever it happens)."""
     import glob
     import re
     logs = sorted(glob.glob(log_pattern.replace("%p", "*")))
@@ -796,11 +797,10 @@ def memcheck_verdict(log_pattern):
             continue
         if int(summary[-1]):
             # The error records: the blocks of "==pid== " lines up to the first blank one.
-            own = [b for b in re.split(r"\n==\d+== \n", text)
-                   if ("kivo::" in b or "/bin/kivo" in b) and ("Invalid" in b or "lost" in b
-                                                              or "uninitialised" in b)]
-            problems.append(f"{log}: {summary[-1]} errors, {len(own)} of them with kivo's "
-                            f"own frames" + ("".join("\n" + b for b in own[:3]) if own else ""))
+            records = [b for b in re.split(r"\n==\d+== \n", text)
+                       if re.search(r"Invalid|uninitialised|definitely lost|Syscall param"
+                                    r"|Mismatched|overlap", b)]
+            problems.append(f"{log}: {summary[-1]} errors" + "".join("\n" + b for b in records[:3]))
         print(f"  memcheck log: {log} ({summary[-1]} errors)")
     if problems:
         raise Failure("memcheck:\n" + "\n".join(problems))
@@ -829,6 +829,10 @@ def main():
     if args.valgrind:
         kivoe2e.SLOW = max(kivoe2e.SLOW, 20.0)
         j.wrapper = valgrind_command(logs)
+        # Code that PCRE2 compiles at run time (Qt's regular expressions) is beyond
+        # what memcheck can follow: it reports conditional jumps on uninitialised
+        # values inside it. Qt interprets the expressions instead when told so.
+        j.s.env["QT_ENABLE_REGEXP_JIT"] = "0"
     try:
         journeys[args.journey](j)
         if args.valgrind:

@@ -1,8 +1,10 @@
 """Drives a built kivo from outside, as a user would, in a real X session.
 
 Each journey gets its own Xvfb server (no window manager: the window has no frame
-and its client coordinates are screen coordinates), a fresh temporary HOME and a
-kivo process started like a desktop launcher starts it. Everything happens from
+and its client coordinates are screen coordinates), its own private session bus
+(whatever bus, accessibility bus or autolaunch the machine has, a journey sees
+the same), a fresh temporary HOME and a kivo process started like a desktop
+launcher starts it. Everything happens from
 outside the program: xdotool for the mouse and the keyboard, xclip for the X
 clipboard, ImageMagick's import for what is on the screen, the files in the
 preferences folder, and the window list.
@@ -275,6 +277,7 @@ class Session:
         self.xvfb_log = open(os.path.join(self.root, "xvfb.log"), "wb")
         self._start_x()
         self.env = self._environment()
+        self._start_bus()
         self.programs = []
         self.step_name = "start"
         self.step_count = 0
@@ -297,6 +300,28 @@ class Session:
         os.close(r)
         self.display = ":" + got.decode().strip()
 
+    def _start_bus(self):
+        """A session bus of the session's own, as dbus-run-session starts one:
+        services it activates (the accessibility bus) see this session's display
+        and HOME, and everything on it ends with the session."""
+        r, w = os.pipe()
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={w}"],
+            pass_fds=(w,), env=self.env, stdin=subprocess.DEVNULL, stdout=self.xvfb_log,
+            stderr=subprocess.STDOUT, start_new_session=True)
+        os.close(w)
+        got, deadline = b"", time.monotonic() + 20
+        while not got.endswith(b"\n"):
+            ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(r, 256) if ready else b""
+            if not chunk:
+                os.close(r)
+                raise Failure("dbus-daemon did not start: "
+                              + open(self.xvfb_log.name, errors="replace").read())
+            got += chunk
+        os.close(r)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = got.decode().strip()
+
     def _environment(self):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("XDG_", "QT_", "KDE_", "GNOME_", "DBUS_", "WAYLAND_",
@@ -314,6 +339,14 @@ class Session:
     def close(self):
         for p in self.programs:
             p.stop()
+        # The bus's own group: the daemon and the services it started.
+        if self.bus.poll() is None:
+            os.killpg(self.bus.pid, signal.SIGTERM)
+            try:
+                self.bus.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.bus.pid, signal.SIGKILL)
+                self.bus.wait()
         if self.xvfb.poll() is None:
             self.xvfb.terminate()
             try:

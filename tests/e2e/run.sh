@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the end-to-end journeys against a built kivo (default: build/bin/kivo), each
-# in its own Xvfb session, as CTest tests: tests/e2e/run.sh [build-folder] [ctest args]
+# in its own Xvfb session with a private session bus, as CTest tests:
+#   tests/e2e/run.sh [build-folder] [ctest args]
 # Screenshots of failing steps go to <build-folder>/e2e-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
