@@ -1,11 +1,15 @@
 // The status line's work: the position check that runs after every change (next
-// to the drop it follows, see bench_drag), the widened FEN search on large texts
-// with the FEN at the end, and the reading of a text diagram pasted back.
+// to the drop it follows, see bench_drag), the widened FEN search on texts of 1,
+// 10 and 100 MB with the FEN at the end, and the reading of a text diagram
+// pasted back.
+#include "fen/fenfind.h"
+#include "platform/cp932.h"
 #include "position/poscheck.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,39 @@ void BM_CheckPositionMiddleGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckPositionMiddleGame)->Unit(benchmark::kNanosecond);
+
+const std::string kFen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+
+// A mail of about `bytes`: a date first (where the plain reading stops with the
+// 64-squares message), then mixed Japanese and ASCII text without "/", and the
+// FEN at the very end. Built once per size.
+const std::string& MailWithDate(std::size_t bytes) {
+    static std::map<std::size_t, std::string> cache;
+    auto [it, fresh] = cache.try_emplace(bytes);
+    if (!fresh) return it->second;
+    const std::string unit = Sj("通信チェスの第12局、白は e4 で始めました。") +
+                             " Game 12: 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 (Ruy Lopez) " +
+                             Sj("黒の応手に注目。\r\n");
+    std::string& text = it->second;
+    text = Sj("2026/05/01 の手紙\r\n");
+    text.reserve(bytes + 256);
+    while (text.size() + unit.size() < bytes) text += unit;
+    text += Sj("最終局面は ") + kFen + Sj(" です。");
+    return text;
+}
+
+// The whole paste: the plain reading fails at the date, the search finds the FEN.
+void BM_ReadFENWide(benchmark::State& state) {
+    const std::string& text = MailWithDate(static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        FenReadResult r = ReadFENWide(text);
+        if (r.outcome != FenReadResult::Outcome::Applied || r.fieldsApplied != 6) std::abort();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadFENWide)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

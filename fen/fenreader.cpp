@@ -254,10 +254,13 @@ std::string ExtractFENRecord(std::string_view text) {
 }
 
 FenReadResult ReadFEN(std::string_view cp932Text) {
-    FenReadResult r;
     const std::string record = ExtractFENRecord(cp932Text);
-    if (record.empty()) return r; // no "/" (a record always holds its "/")
+    if (record.empty()) return {}; // no "/" (a record always holds its "/")
+    return ReadFENRecord(record);
+}
 
+FenReadResult ReadFENRecord(std::string_view record) {
+    FenReadResult r;
     FenFieldReader fields(record);
 
     // Field 1: placement.

@@ -80,6 +80,9 @@ struct FenReadResult {
 
 // Reads the first FEN record found in a code page 932 text (the paste command).
 FenReadResult ReadFEN(std::string_view cp932Text);
+// Reads an extracted record field by field: the placement must describe 64
+// squares; the later fields are taken while they can be used.
+FenReadResult ReadFENRecord(std::string_view record);
 
 // The text of the error box for a placement that does not describe 64 squares:
 // three lines joined by CR LF, in code page 932.

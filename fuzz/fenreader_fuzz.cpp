@@ -1,5 +1,7 @@
-// The FEN reader on arbitrary bytes: it must never crash, and any position it
-// applies must survive a trip through the writer and back.
+// The FEN reader on arbitrary bytes: it must never crash, any position it applies
+// must survive a trip through the writer and back, and the widened search must
+// leave such a position as it is.
+#include "fen/fenfind.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
 
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FindFENRecord(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(text)))))
         __builtin_trap();
     const FenReadResult r = ReadFEN(text);
+    // The widened search changes nothing where the plain reading applies a position.
+    const FenReadResult wide = ReadFENWide(text);
+    if (r.outcome == FenReadResult::Outcome::Applied &&
+        (wide.brd != r.brd || wide.pnl != r.pnl || wide.fieldsApplied != r.fieldsApplied))
+        __builtin_trap();
     if (r.outcome != FenReadResult::Outcome::Applied) {
         if (r.fieldsApplied != 0) __builtin_trap();
         return 0;
