@@ -160,7 +160,8 @@ std::string FindFENAnywhere(std::string_view s) {
 FenReadResult ReadFENWide(std::string_view cp932Text) {
     FenReadResult r = ReadFEN(cp932Text);
     if (r.outcome == FenReadResult::Outcome::Applied) return r;
-    const std::string record = FindFENAnywhere(DelMultiByteChars(TrimLeftBlanks(cp932Text)));
+    const std::string record =
+        FindFENAnywhere(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(cp932Text))));
     if (record.empty()) return r;
     return ReadFENRecord(record);
 }

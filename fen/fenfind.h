@@ -14,8 +14,9 @@
 namespace kivo {
 
 // The record that starts at the first placement of eight ranks and 64 squares in
-// `source` (a text after TrimLeftBlanks and DelMultiByteChars), with "_" turned
-// into blanks when it stands in a chess-site link. Empty when there is none.
+// `source` (a text after TrimLeftBlanks, IdeoSpaces2Blanks and DelMultiByteChars),
+// with "_" turned into blanks when it stands in a chess-site link. Empty when there
+// is none.
 std::string FindFENAnywhere(std::string_view source);
 
 // ReadFEN; where it finds no record or a placement that is not 64 squares, the
