@@ -57,6 +57,8 @@ std::string RunningExeDir() {
 
 KivoApp::KivoApp() : qt_(std::make_unique<QtPlatform>()), platform_(qt_->View()) {
     exeDir_ = RunningExeDir();
+    // Qt's own dialogs, buttons and context menus in Japanese too.
+    if (QCoreApplication* app = QCoreApplication::instance()) InstallQtJapanese(*app);
 }
 
 KivoApp::KivoApp(Platform platform, std::string exeDir)

@@ -5,6 +5,7 @@
 #include "app/helpcmd.h"
 #include "app/picturename.h"
 #include "platform/cp932.h"
+#include "platform/errors.h"
 #include "platform/fileio.h"
 
 #include <vector>
@@ -15,6 +16,17 @@ namespace {
 
 std::string LastEditingPath(const AppContext& ctx) {
     return ctx.PrefsDir + "LastEditing.dta";
+}
+
+// Where the save dialog opens: the folder of the picture saved last while that
+// folder exists, else the documents folder (the one that holds kivo_Prefs).
+std::string SaveDialogFolder(const AppContext& ctx) {
+    const std::string last = ctx.options.Get("SaveFolder");
+    if (DirExists(last)) return last;
+    std::string documents = ctx.PrefsDir;
+    while (!documents.empty() && documents.back() == '/') documents.pop_back();
+    const std::size_t slash = documents.rfind('/');
+    return slash == std::string::npos ? std::string() : documents.substr(0, slash == 0 ? 1 : slash);
 }
 
 } // namespace
@@ -39,6 +51,7 @@ void TForm1::BBtnSaveDiagClick() {
     request.title = Sj("イメージを保存");
     request.suggestedName = NextImgFileName(ctx_.LstFGName) + ".gif";
     request.defaultSuffix = "gif";
+    request.folder = SaveDialogFolder(ctx_);
     request.filters = {{"All", "*"},
                        {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"}};
     const std::optional<std::string> chosen = ctx_.platform.saveDialog->Run(this, request);
@@ -56,6 +69,14 @@ void TForm1::BBtnSaveDiagClick() {
     }
     WriteGif(ctx_.imgSpec.BrdBmp, finalPath);
     WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
+    std::string folder = ExtractFileDir(finalPath);
+    if (folder.size() > 1) folder.pop_back(); // without its last "/"
+    try {
+        ctx_.options.Set("SaveFolder", folder);
+    } catch (const KivoError&) {
+        // The picture is saved; the folder is only where the next dialog opens.
+        // It is kept for this run (Set changes the value in memory all the same).
+    }
 }
 
 void TForm1::miHelpClick() {

@@ -195,6 +195,28 @@ bool DirExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+bool WriteProtected(const std::string& path, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
+SaveTarget CheckSaveTarget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return SaveTarget::Savable;
+        return WriteProtected(path, st) ? SaveTarget::ReadOnlyFile : SaveTarget::Savable;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return SaveTarget::Savable;
+    return WriteProtected(folder, st) ? SaveTarget::ReadOnlyFolder : SaveTarget::Savable;
+}
+
 bool ForceDirectories(const std::string& path) {
     const std::string dir = StripTrailingSlashes(path);
     if (dir.empty()) return false;

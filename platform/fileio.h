@@ -35,6 +35,14 @@ void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>
 
 bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirExists(const std::string& path);
+// Whether a picture may be saved under `path`, as the save dialog judges before it
+// lets a name go: an existing file must not be read-only, and a new file's folder
+// must not be write-protected. Read-only means that this user may not write it, or
+// that its permission bits let no one write it (so a file marked read-only stays
+// refused also for root). A folder, or a place whose folder does not exist, is
+// Savable here: the dialog deals with those itself.
+enum class SaveTarget { Savable, ReadOnlyFile, ReadOnlyFolder };
+SaveTarget CheckSaveTarget(const std::string& path);
 // Creates the folder together with every missing parent. True when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 

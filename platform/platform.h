@@ -53,6 +53,7 @@ struct SaveDialogRequest {
     std::string title;         // code page 932
     std::string suggestedName; // code page 932, no folder
     std::string defaultSuffix; // without the dot, e.g. "gif"
+    std::string folder;        // native; where the dialog opens (empty: the platform's choice)
     // Filters as (name, patterns) pairs, e.g. {"All", "*"}, {"Graphic", "*.bmp *.gif"}.
     std::vector<std::pair<std::string, std::string>> filters;
 };
@@ -60,7 +61,9 @@ class ISaveDialog {
 public:
     virtual ~ISaveDialog() = default;
     // The chosen full path (native), or nothing when the user cancels. The dialog
-    // asks before replacing an existing file and remembers the filter chosen last.
+    // asks before replacing an existing file, refuses (saying why, and staying open)
+    // a read-only file and a new file in a write-protected folder (CheckSaveTarget),
+    // and remembers the filter chosen last.
     virtual std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
 };
 

@@ -2,20 +2,22 @@
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/qtcodec.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTranslator>
 #include <QUrl>
 
 namespace kivo {
@@ -42,7 +44,51 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
     box.exec();
 }
 
+// Qt's file dialog that checks the chosen name before it lets the dialog close:
+// a read-only file or a new file in a write-protected folder gets a message and
+// the dialog stays open for another choice.
+class CheckingFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !files.front().isEmpty()) {
+            const QString chosen = QDir::cleanPath(files.front());
+            const char* why = nullptr;
+            switch (CheckSaveTarget(PathFromQString(chosen))) {
+            case SaveTarget::ReadOnlyFile:
+                why = "このファイルは読み取り専用です。\n別の名前を指定してください。";
+                break;
+            case SaveTarget::ReadOnlyFolder:
+                why = "このフォルダーには書き込めません。\n別のフォルダーを指定してください。";
+                break;
+            case SaveTarget::Savable:
+                break;
+            }
+            if (why) {
+                ShowOkBox(this, QMessageBox::Warning, windowTitle(),
+                          chosen + QLatin1Char('\n') + ToQString(Sj(why)));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
+
+QTranslator* InstallQtJapanese(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
 
 std::string ErrorReportText(const std::string& cp932) {
     // Find where the last character starts, stepping over double-byte characters
@@ -117,7 +163,10 @@ std::optional<std::string> QtDocumentsFolder::DocumentsPath() {
 // ---- Save dialog -----------------------------------------------------------
 
 std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRequest& request) {
-    QFileDialog dialog(parent, ToQString(request.title));
+    CheckingFileDialog dialog(parent, ToQString(request.title));
+    // Qt's own dialog, also where the desktop offers another: it speaks kivo's
+    // language and runs the checks above.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -134,7 +183,7 @@ std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRe
     if (!lastFilter_.isEmpty() && filters.contains(lastFilter_))
         dialog.selectNameFilter(lastFilter_);
 
-    if (!lastDir_.isEmpty()) dialog.setDirectory(lastDir_);
+    if (!request.folder.empty()) dialog.setDirectory(PathToQString(request.folder));
     dialog.setDefaultSuffix(ToQString(request.defaultSuffix));
     if (!request.suggestedName.empty()) dialog.selectFile(ToQString(request.suggestedName));
 
@@ -143,7 +192,6 @@ std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRe
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
     const QString chosen = QDir::cleanPath(files.front());
     lastFilter_ = dialog.selectedNameFilter();
-    lastDir_ = QFileInfo(chosen).absolutePath();
     return PathFromQString(QDir::toNativeSeparators(chosen));
 }
 

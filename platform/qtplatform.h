@@ -6,6 +6,9 @@
 #include <QString>
 #include <memory>
 
+class QCoreApplication;
+class QTranslator;
+
 namespace kivo {
 
 class QtClipboard final : public IClipboard {
@@ -35,7 +38,6 @@ public:
 
 private:
     QString lastFilter_; // the filter chosen last, offered again at the next showing
-    QString lastDir_;    // the folder used last
 };
 
 class QtProcessLauncher final : public IProcessLauncher {
@@ -60,6 +62,13 @@ struct QtPlatform {
         return Platform{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
     }
 };
+
+// Installs Qt's own Japanese translations (standard buttons, the file dialog, the
+// edit fields' context menus) in the application, whatever the system's language:
+// kivo speaks Japanese only. The translator belongs to the application; nothing
+// is installed (and null is returned) when the catalogue is missing: Qt then
+// stays in English.
+QTranslator* InstallQtJapanese(QCoreApplication& app);
 
 // The text the standard error report shows for a failure's text: a full stop is
 // added when the last character sorts after ".".

@@ -6,13 +6,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fontconfig file
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev fontconfig file
   libgif-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev llvm-14
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth xdg-utils x11-utils xdotool xclip imagemagick dbus-daemon
-  valgrind python3
+  valgrind python3 python3-dbus at-spi2-core
 )
 
 missing=()

@@ -323,6 +323,34 @@ TEST_F(SaveTest, FailedSaveIsReportedAndTheNameStays) {
     EXPECT_FALSE(fs::exists(out.Path() + "no folder"));
 }
 
+TEST_F(SaveTest, DialogOpensInTheFolderOfThePictureSavedLastElseInTheDocuments) {
+    ctx.options.Load(PrefsDir() + "Options.dta");
+    const std::string documents = docs.Path().substr(0, docs.Path().size() - 1);
+    const std::string pictures = out.Path() + "写真";
+    ASSERT_TRUE(fs::create_directory(pictures));
+
+    fake.saveDialog.answer.reset();
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().folder, documents);
+
+    fake.saveDialog.answer = pictures + "/board.png";
+    Save();
+    ASSERT_TRUE(fs::exists(pictures + "/board.gif"));
+    fake.saveDialog.answer.reset();
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().folder, pictures);
+    // Also after a restart.
+    Options stored;
+    stored.Load(PrefsDir() + "Options.dta");
+    EXPECT_EQ(stored.Get("SaveFolder"), pictures);
+
+    // A folder that is gone no longer counts.
+    fs::remove_all(pictures);
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().folder, documents);
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
 TEST_F(SaveTest, ButtonAndMenuBothSave) {
     fake.saveDialog.answer.reset();
     Controls().BBtnSaveDiag->click();

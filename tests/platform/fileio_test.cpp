@@ -195,6 +195,34 @@ TEST(Folders, ForceDirectoriesAndExistence) {
     EXPECT_TRUE(FileExists(dir.Path() + "link"));
 }
 
+TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
+    TempDir dir;
+    const std::string open = dir.Path() + "open/", locked = dir.Path() + "locked/";
+    ASSERT_TRUE(ForceDirectories(open));
+    ASSERT_TRUE(ForceDirectories(locked));
+    WriteFile(open + "plain.gif", "x");
+    WriteFile(open + "readonly.gif", "x");
+    WriteFile(locked + "plain.gif", "x");
+    ASSERT_EQ(::chmod((open + "readonly.gif").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    struct Case {
+        std::string path;
+        SaveTarget expected;
+    } const cases[] = {
+        {open + "plain.gif", SaveTarget::Savable},
+        {open + "new.gif", SaveTarget::Savable},
+        {open + "readonly.gif", SaveTarget::ReadOnlyFile},
+        {locked + "new.gif", SaveTarget::ReadOnlyFolder},
+        // An existing writable file is written in place: its folder does not matter.
+        {locked + "plain.gif", SaveTarget::Savable},
+        // Folders and missing folders are the dialog's own business.
+        {open, SaveTarget::Savable},
+        {locked + "missing/new.gif", SaveTarget::Savable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckSaveTarget(c.path), c.expected) << c.path;
+    ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
+}
+
 TEST(Paths, ExePathAndFolderPart) {
     const std::string exe = ExePath();
     ASSERT_FALSE(exe.empty());

@@ -17,8 +17,11 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kivo {
 namespace {
@@ -287,10 +290,11 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
     req.suggestedName = "ChDiag0001.gif";
     req.defaultSuffix = "gif";
     req.filters = {{"All", "*"}, {"Graphic", "*.bmp;*.gif *.png"}};
+    req.folder = dir.Path().substr(0, dir.Path().size() - 1);
 
     // First showing: check the settings, choose "Graphic", type a name without
-    // an extension in the temporary folder.
-    QString title, suffix, typed, firstFilter;
+    // an extension in the given folder.
+    QString title, suffix, typed, firstFilter, firstDir;
     QStringList filters;
     bool confirms = false;
     WhenModalShows([&](QWidget* w) {
@@ -302,8 +306,8 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
         firstFilter = d->selectedNameFilter();
         confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
         typed = d->selectedFiles().value(0);
+        firstDir = d->directory().absolutePath();
         d->selectNameFilter(filters.value(1));
-        d->setDirectory(PathToQString(dir.Path()));
         WaitUntilListed(d, PathToQString(dir.Path() + "taken.gif"));
         TypeFileName(d, QStringLiteral("board"));
         static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, with its checks
@@ -315,11 +319,12 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
                                     QStringLiteral("Graphic (*.bmp *.gif *.png)")}));
     EXPECT_EQ(firstFilter, QStringLiteral("All (*)"));
     EXPECT_TRUE(confirms);
-    EXPECT_TRUE(typed.endsWith(QStringLiteral("/ChDiag0001.gif"))) << typed.toStdString();
+    EXPECT_EQ(typed, PathToQString(dir.Path() + "ChDiag0001.gif"));
+    EXPECT_EQ(firstDir, PathToQString(req.folder));
     EXPECT_EQ(first, dir.Path() + "board.gif");
 
-    // Second showing: the filter and folder come back; choosing an existing file
-    // asks first, and "No" keeps the dialog open.
+    // Second showing: the filter comes back; choosing an existing file asks
+    // first, and "No" keeps the dialog open.
     QString secondFilter, secondDir;
     bool asked = false;
     WhenModalShows([&](QWidget* w) {
@@ -344,6 +349,91 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
     EXPECT_EQ(secondDir, QDir(PathToQString(dir.Path())).absolutePath());
     EXPECT_TRUE(asked);
     EXPECT_EQ(test::ReadFile(dir.Path() + "taken.gif"), "old");
+}
+
+TEST(QtSaveDialog, RefusesReadOnlyFilesAndWriteProtectedFoldersAndStaysOpen) {
+    test::TempDir dir;
+    test::WriteFile(dir.Path() + "readonly.gif", "old");
+    ASSERT_EQ(::chmod((dir.Path() + "readonly.gif").c_str(), 0444), 0);
+    ASSERT_TRUE(QDir().mkdir(PathToQString(dir.Path() + "locked")));
+    ASSERT_EQ(::chmod((dir.Path() + "locked").c_str(), 0555), 0);
+    QtSaveDialog saver;
+    SaveDialogRequest req;
+    req.title = Sj("イメージを保存");
+    req.suggestedName = "ChDiag0001.gif";
+    req.defaultSuffix = "gif";
+    req.filters = {{"All", "*"}};
+    req.folder = dir.Path() + "locked";
+
+    // Each refused name gets a warning in the dialog's caption; after its OK the
+    // dialog is still there for the next name.
+    // (The new file first: the dialog's list keeps a listed file selected while
+    // the name field has no keyboard focus, as here.)
+    const QStringList names = {PathToQString(dir.Path() + "locked/new.gif"),
+                               PathToQString(dir.Path() + "readonly.gif")};
+    QStringList warnings;
+    QList<bool> stayedOpen;
+    std::function<void(QFileDialog*, int)> tryName = [&](QFileDialog* d, int i) {
+        if (i == names.size()) {
+            d->reject();
+            return;
+        }
+        TypeFileName(d, names[i]);
+        WhenModalShows(
+            [&, d, i](QWidget* q) {
+                auto* box = qobject_cast<QMessageBox*>(q);
+                if (!box) {
+                    d->reject();
+                    return;
+                }
+                warnings << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                             : box->buttons().front()->click();
+                QTimer::singleShot(50, d, [&, d, i] {
+                    stayedOpen << d->isVisible();
+                    tryName(d, i + 1);
+                });
+            },
+            d);
+        static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, with its checks
+    };
+    WhenModalShows([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        tryName(d, 0);
+    });
+    EXPECT_EQ(saver.Run(nullptr, req), std::nullopt);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[0], QStringLiteral("イメージを保存|") + names[0] +
+                               QStringLiteral("\nこのフォルダーには書き込めません。\n"
+                                              "別のフォルダーを指定してください。"));
+    EXPECT_EQ(warnings[1], QStringLiteral("イメージを保存|") + names[1] +
+                               QStringLiteral("\nこのファイルは読み取り専用です。\n"
+                                              "別の名前を指定してください。"));
+    EXPECT_EQ(stayedOpen, (QList<bool>{true, true}));
+    EXPECT_EQ(test::ReadFile(dir.Path() + "readonly.gif"), "old");
+    ::chmod((dir.Path() + "locked").c_str(), 0755);
+}
+
+TEST(QtTranslations, QtsOwnTextsSpeakJapanese) {
+    // Before: Qt's English; after: the Japanese catalogue the package depends on.
+    const QString before = QCoreApplication::translate("QFileDialog", "File &name:");
+    QTranslator* japanese = InstallQtJapanese(*QCoreApplication::instance());
+    ASSERT_NE(japanese, nullptr);
+    for (const auto& [context, english] :
+         {std::pair{"QFileDialog", "File &name:"}, std::pair{"QPlatformTheme", "Cancel"},
+          std::pair{"QPlatformTheme", "&Yes"}, std::pair{"QWidgetTextControl", "&Copy"},
+          std::pair{"QLineEdit", "&Paste"}}) {
+        const QString text = QCoreApplication::translate(context, english);
+        EXPECT_NE(text, QString::fromLatin1(english)) << context << " " << english;
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x3000;
+        })) << text.toStdString();
+    }
+    EXPECT_EQ(before, QStringLiteral("File &name:"));
+    // The other tests of this program see Qt's own texts.
+    QCoreApplication::removeTranslator(japanese);
+    delete japanese;
 }
 
 TEST(QtProcessLauncher, StartsWithoutShell) {

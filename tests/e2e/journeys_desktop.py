@@ -1,0 +1,97 @@
+"""Journeys of kivo on an ordinary Linux desktop: Qt's own dialogs in Japanese,
+read as a screen reader reads them (the accessibility bus), and copied text
+that outlives the program."""
+
+from journeys import INITIAL, check, check_equal, wait_until
+
+A11Y_PROPS = "org.freedesktop.DBus.Properties"
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+
+
+class ScreenReader:
+    """What a screen reader sees of the session's programs, through the
+    accessibility bus of the session's own bus."""
+
+    def __init__(self, session):
+        import dbus  # Debian's python3-dbus
+        self.dbus = dbus
+        bus = self.dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"])
+        a11y = bus.get_object("org.a11y.Bus", "/org/a11y/bus")
+        # A screen reader says it is there; programs started from now on (and
+        # those that listen) make their windows readable.
+        a11y.Set("org.a11y.Status", "ScreenReaderEnabled", self.dbus.Boolean(True),
+                 dbus_interface=A11Y_PROPS)
+        a11y.Set("org.a11y.Status", "IsEnabled", self.dbus.Boolean(True), dbus_interface=A11Y_PROPS)
+        address = a11y.GetAddress(dbus_interface="org.a11y.Bus")
+        self.bus = self.dbus.bus.BusConnection(str(address))
+
+    def _node(self, ref):
+        return self.bus.get_object(str(ref[0]), str(ref[1]), introspect=False)
+
+    def name(self, ref):
+        return str(self._node(ref).Get(ACCESSIBLE, "Name", dbus_interface=A11Y_PROPS))
+
+    def role(self, ref):
+        return str(self._node(ref).GetRoleName(dbus_interface=ACCESSIBLE))
+
+    def children(self, ref):
+        return [tuple(c) for c in self._node(ref).GetChildren(dbus_interface=ACCESSIBLE)]
+
+    def application(self, name):
+        root = ("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+        for app in self.children(root):
+            try:
+                if self.name(app) == name:
+                    return app
+            except self.dbus.DBusException:
+                continue  # a program that went away meanwhile
+        return None
+
+    def tree(self, ref, depth=0, limit=12):
+        """(role, name) of an object and everything below it, depth first."""
+        out = [(self.role(ref), self.name(ref))]
+        if depth < limit:
+            for c in self.children(ref):
+                out += self.tree(c, depth + 1, limit)
+        return out
+
+    def window(self, app_name, title):
+        app = self.application(app_name)
+        if app is None:
+            return None
+        for w in self.children(app):
+            if self.name(w) == title:
+                return w
+        return None
+
+
+def japanese_save_dialog(j):
+    """The save dialog's own buttons and labels are Japanese, as a screen reader
+    reads them out."""
+    s = j.s
+    reader = ScreenReader(s)
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    s.step("open the save dialog")
+    k.focus()
+    s.key("ctrl+s")
+    s.wait_window("^イメージを保存$", pid=k.pid)
+    dialog = wait_until("the dialog on the accessibility bus",
+                        lambda: reader.window("kivo", "イメージを保存"), timeout=15)
+    texts = reader.tree(dialog)
+    buttons = {name for role, name in texts if role == "push button"}
+    labels = {name for role, name in texts if role == "label"}
+    print(f"  buttons: {sorted(buttons)}\n  labels: {sorted(labels)}")
+    for english in ("Save", "Cancel", "&Save", "Back", "Look in:", "File name:",
+                    "Files of type:"):
+        check(english not in buttons | labels, f"'{english}' is still English: {sorted(buttons | labels)}")
+    check(any(b.startswith("保存") for b in buttons), f"no 保存 button: {sorted(buttons)}")
+    check("キャンセル" in buttons, f"no キャンセル button: {sorted(buttons)}")
+    check(any(lbl.startswith("ファイル名") for lbl in labels), f"no ファイル名 label: {sorted(labels)}")
+    s.key("Escape")
+    s.wait_no_window("^イメージを保存$", pid=k.pid)
+    j.quit_by_menu(k)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+JOURNEYS = [japanese_save_dialog]
