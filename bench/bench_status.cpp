@@ -5,6 +5,9 @@
 #include "fen/fenfind.h"
 #include "platform/cp932.h"
 #include "position/poscheck.h"
+#include "textdiag/textdiag.h"
+#include "textdiag/txtdiacopy.h"
+#include "textdiag/txtdiaread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +98,30 @@ void BM_ReadFENWide(benchmark::State& state) {
                             static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadFENWide)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A reply mail of about `bytes`: quoted text, then the quoted diagram of the
+// shipped template (no FEN line) for the middle-game position.
+std::string QuotedDiagramMail(const TextDiag& td, std::size_t bytes) {
+    const std::string unit = Sj("> 通信チェスの第12局、白は e4 で始めました。黒の応手に注目。\r\n");
+    std::string text;
+    while (text.size() + unit.size() < bytes) text += unit;
+    for (const std::string& line : MakeTxtDia(td, MiddleGame().brd)) text += "> " + line + "\r\n";
+    return text + Sj("> よろしくお願いします。\r\n");
+}
+
+// The whole paste of a diagram: the FEN search finds nothing, the diagram is read.
+void BM_ReadPasteTxtDia(benchmark::State& state) {
+    const TextDiag td = ReadTextDiag(KIVO_SOURCE_DIR "/resources/", "/nonexistent/");
+    const std::string text = QuotedDiagramMail(td, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        PasteResult r = ReadPaste(td, text);
+        if (r.source != PasteSource::TxtDia || r.read.brd != MiddleGame().brd) std::abort();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadPasteTxtDia)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,0 +1,267 @@
+// Text diagrams pasted back: diagrams of both shipped templates (and of a template
+// whose lines end in blanks) read back to their boards after what mail does to
+// them; damaged diagrams are not read.
+#include "fen/fenwriter.h"
+#include "platform/cp932.h"
+#include "platform/fileio.h"
+#include "textdiag/textdiag.h"
+#include "textdiag/txtdiacopy.h"
+#include "textdiag/txtdiaread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kivo {
+namespace {
+
+const std::string kResources = std::string(KIVO_SOURCE_DIR) + "/resources/";
+
+TextDiag LoadFile(const std::string& path) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadTextFile(path, lines)) << path;
+    return ParseTextDiag(lines);
+}
+
+// Empty squares drawn as blanks, so that a rank ending in empty squares ends in
+// blanks, which mail takes off; two-letter piece strings.
+TextDiag BlankSquaresTemplate() {
+    std::vector<std::string> file = {"blank squares"};
+    file.push_back("  ----------------");
+    for (int rank = 8; rank >= 1; --rank)
+        file.push_back(std::to_string(rank) + std::string(17, ' '));
+    file.push_back("  ----------------");
+    file.push_back("  a b c d e f g h ");
+    for (const char* line : {"Lines=11", "Rank=2,3,4,5,6,7,8,9", "File=3,5,7,9,11,13,15,17",
+                             "Men=bK,bQ,bR,bB,bN,bP,  ,wP,wN,wB,wR,wQ,wK", "BefWhiteNum=W",
+                             "BetWtBkNum=", "BefBlackNum= B"})
+        file.push_back(line);
+    return ParseTextDiag(file);
+}
+
+struct Template {
+    const char* name;
+    TextDiag td;
+};
+
+std::vector<Template> Templates() {
+    return {{"TextDiag.txt", LoadFile(kResources + "TextDiag.txt")},
+            {"TextDiag-ascii.txt", LoadFile(kResources + "examples/TextDiag-ascii.txt")},
+            {"blank squares", BlankSquaresTemplate()}};
+}
+
+// Boards of every density, from empty to full, with any pieces anywhere.
+std::vector<LnrBrdT> Boards(int count) {
+    std::mt19937 rng(3);
+    std::vector<LnrBrdT> boards;
+    LnrBrdT ini;
+    InitBoard(ini);
+    boards.push_back(ini);
+    for (int i = 0; i < count; ++i) {
+        LnrBrdT b = ini;
+        ClearBoard(b);
+        const int pieces = static_cast<int>(rng() % 65);
+        for (int k = 0; k < pieces; ++k) {
+            const int sq = 21 + static_cast<int>(rng() % 8) + 10 * static_cast<int>(rng() % 8);
+            int code = static_cast<int>(rng() % 12);
+            b[sq] = static_cast<PieceCode>(code >= PcEmpty ? code + 1 : code);
+        }
+        boards.push_back(b);
+    }
+    return boards;
+}
+
+// The text the copy command puts on the clipboard.
+std::string Copied(const TextDiag& td, const LnrBrdT& brd, bool withNum) {
+    FenPnlState pnl;
+    const PcCounts n = CountPcs(brd);
+    return TxtDiaText(MakeTxtDia(td, brd), withNum, td, std::to_string(n.white),
+                      std::to_string(n.black), FEN2Buff(brd, pnl, td.BefFEN, td.AftFEN));
+}
+
+// Line by line: f turns each line (without its end) into the new one; lines end
+// with `eol`.
+std::string EachLine(const std::string& text, const std::function<std::string(std::string)>& f,
+                     const std::string& eol) {
+    std::string out, line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') continue;
+        if (text[i] == '\n') {
+            out += f(line) + eol;
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    return out;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// What mail programs do to a text, each on its own and all together.
+struct MailChange {
+    const char* name;
+    std::function<std::string(const std::string&)> apply;
+};
+
+std::vector<MailChange> MailChanges() {
+    auto quote = [](const char* q) {
+        return [q](const std::string& t) {
+            return EachLine(
+                t, [q](std::string l) { return TrimRight(q + l); }, "\r\n");
+        };
+    };
+    return {
+        {"as copied", [](const std::string& t) { return t; }},
+        {"LF line ends",
+         [](const std::string& t) {
+             return EachLine(
+                 t, [](std::string l) { return l; }, "\n");
+         }},
+        {"trailing blanks removed",
+         [](const std::string& t) { return EachLine(t, TrimRight, "\r\n"); }},
+        {"quoted with \"> \"", quote("> ")},
+        {"quoted with \">\"", quote(">")},
+        {"quoted twice", quote("> > ")},
+        {"inside a longer mail, quoted, LF",
+         [](const std::string& t) {
+             const std::string mail = Sj("山田様\r\n\r\n次の局面です。\r\n\r\n") + t +
+                                      Sj("\r\nよろしくお願いします。\r\n");
+             return EachLine(
+                 mail, [](std::string l) { return TrimRight(">> " + l); }, "\n");
+         }},
+    };
+}
+
+TEST(ReadTxtDia, RoundTripsManyBoardsThroughMail) {
+    const std::vector<LnrBrdT> boards = Boards(150);
+    for (const Template& t : Templates()) {
+        SCOPED_TRACE(t.name);
+        for (const MailChange& change : MailChanges()) {
+            SCOPED_TRACE(change.name);
+            for (std::size_t i = 0; i < boards.size(); ++i) {
+                const std::string text = change.apply(Copied(t.td, boards[i], i % 2 == 1));
+                const std::optional<LnrBrdT> back = ReadTxtDia(t.td, text);
+                ASSERT_TRUE(back.has_value()) << "board " << i << "\n" << Cp932ToUtf8(text);
+                ASSERT_EQ(*back, boards[i]) << "board " << i << "\n" << Cp932ToUtf8(text);
+            }
+        }
+    }
+}
+
+// The diagram alone, without the FEN line or the counts: only the template's lines.
+TEST(ReadTxtDia, DiagramWithoutFenLine) {
+    const TextDiag td = LoadFile(kResources + "TextDiag.txt");
+    LnrBrdT brd;
+    InitBoard(brd);
+    brd[SqrName2Index("e2")] = PcEmpty;
+    brd[SqrName2Index("e4")] = WtPawn;
+    std::string text;
+    for (const std::string& line : MakeTxtDia(td, brd)) text += line + "\n";
+    const std::optional<LnrBrdT> back = ReadTxtDia(td, text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, brd);
+}
+
+// Each text is a copied diagram with one thing broken; none of them is read.
+TEST(ReadTxtDia, DamagedDiagramsAreNotRead) {
+    const TextDiag td = LoadFile(kResources + "examples/TextDiag-ascii.txt");
+    LnrBrdT brd;
+    InitBoard(brd);
+    const std::string good = Copied(td, brd, true);
+    ASSERT_TRUE(ReadTxtDia(td, good).has_value());
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return t.replace(at, from.size(), to);
+    };
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"a square with no piece string", replaced("7 | p p p", "7 | p x p")},
+        {"a square shifted", replaced("7 | p p p", "7 |  p p p")},
+        {"a frame line changed", replaced("    a b c", "    A B C")},
+        {"a rank line missing", replaced("6 | . : . : . : . : |\r\n", "")},
+        {"counts that disagree", replaced("White 16", "White 15")},
+        {"quote on some lines only", EachLine(
+                                         good,
+                                         [](std::string l) {
+                                             if (!l.empty() && l[0] == '2') l.insert(0, "> ");
+                                             return l;
+                                         },
+                                         "\r\n")},
+    };
+    for (const auto& [name, text] : damaged) {
+        EXPECT_FALSE(ReadTxtDia(td, text).has_value()) << name << "\n" << text;
+    }
+    // A template that cannot draw a diagram reads none.
+    TextDiag empty = td;
+    empty.TxtDiaTmpl.clear();
+    EXPECT_FALSE(ReadTxtDia(empty, good).has_value());
+    TextDiag badRank = td;
+    badRank.RankLine[3] = 12;
+    EXPECT_FALSE(ReadTxtDia(badRank, good).has_value());
+}
+
+// The first diagram of several wins; a damaged one before it is passed over.
+TEST(ReadTxtDia, FirstGoodDiagramInTheText) {
+    const TextDiag td = LoadFile(kResources + "examples/TextDiag-ascii.txt");
+    const std::vector<LnrBrdT> boards = Boards(2);
+    std::string first = Copied(td, boards[1], false);
+    first.replace(first.find("| "), 2, "|x");
+    const std::string text = first + Copied(td, boards[2], false) + Copied(td, boards[0], false);
+    const std::optional<LnrBrdT> back = ReadTxtDia(td, text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, boards[2]);
+}
+
+std::string Settings(const FenReadResult& r) {
+    return FEN2Buff(r.brd, r.pnl, "", "");
+}
+
+TEST(ReadPaste, DiagramGivesTheSettingsOfAGamesStartAndHomeCastling) {
+    const TextDiag td = LoadFile(kResources + "TextDiag.txt");
+    // Without the FEN line: the diagram is all there is.
+    auto diagramOnly = [&td](const char* fen) {
+        const FenReadResult pos = ReadFEN(fen);
+        EXPECT_EQ(pos.outcome, FenReadResult::Outcome::Applied);
+        std::string text = Sj("図面だけ送ります。\r\n");
+        for (const std::string& line : MakeTxtDia(td, pos.brd)) text += "> " + line + "\r\n";
+        return text;
+    };
+    const PasteResult ini =
+        ReadPaste(td, diagramOnly("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"));
+    EXPECT_EQ(ini.source, PasteSource::TxtDia);
+    ASSERT_EQ(ini.read.outcome, FenReadResult::Outcome::Applied);
+    EXPECT_EQ(Settings(ini.read), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(ini.read.pnl.marks, FenPnlMarks{});
+
+    const PasteResult some = ReadPaste(td, diagramOnly("4k2r/8/8/3pP3/8/8/8/R3K1R1"));
+    ASSERT_EQ(some.read.outcome, FenReadResult::Outcome::Applied);
+    EXPECT_EQ(Settings(some.read), "4k2r/8/8/3pP3/8/8/8/R3K1R1 w Qk - 0 1");
+}
+
+TEST(ReadPaste, FenWinsOverDiagramAndWithoutEitherTheFenReadingsResult) {
+    const TextDiag td = LoadFile(kResources + "examples/TextDiag-ascii.txt");
+    LnrBrdT ini;
+    InitBoard(ini);
+    // A text with a diagram and a FEN of another position: the FEN is read.
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    std::string text;
+    for (const std::string& line : MakeTxtDia(td, ini)) text += line + "\r\n";
+    const PasteResult both = ReadPaste(td, text + fen);
+    EXPECT_EQ(both.source, PasteSource::Fen);
+    EXPECT_EQ(Settings(both.read), fen);
+
+    EXPECT_EQ(ReadPaste(td, "no position here").read.outcome, FenReadResult::Outcome::Nothing);
+    EXPECT_EQ(ReadPaste(td, "2026/05/01 no position").read.outcome,
+              FenReadResult::Outcome::Not64Squares);
+}
+
+} // namespace
+} // namespace kivo

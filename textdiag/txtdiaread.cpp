@@ -1,0 +1,207 @@
+#include "textdiag/txtdiaread.h"
+
+#include "fen/fenfind.h"
+#include "textdiag/txtdiacopy.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kivo {
+
+namespace {
+
+std::string_view RTrim(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// The lines of a text: CR LF, a lone CR and a lone LF end a line; trailing blanks
+// are taken off.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(RTrim(text.substr(start, i - start)));
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.push_back(RTrim(text.substr(start)));
+    return lines;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The quotes a line may carry: nothing, and every run of ">" with or without the
+// blank after the last one, as far as the line's leading ">" and blanks go.
+std::vector<std::string_view> QuoteCandidates(std::string_view line) {
+    std::vector<std::string_view> out{std::string_view()};
+    std::size_t run = 0;
+    while (run < line.size() && (line[run] == '>' || line[run] == ' ')) ++run;
+    for (std::size_t e = 1; e <= run; ++e) {
+        if (line[e - 1] != '>') continue;
+        out.push_back(line.substr(0, e));
+        if (e < run && line[e] == ' ') out.push_back(line.substr(0, e + 1));
+    }
+    return out;
+}
+
+// The line without its quote; false when the line does not carry it. A quoted
+// empty line may have lost the blank of its quote.
+bool Unquote(std::string_view line, std::string_view quote, std::string_view& out) {
+    if (line.substr(0, quote.size()) == quote) {
+        out = line.substr(quote.size());
+        return true;
+    }
+    if (line == RTrim(quote)) {
+        out = {};
+        return true;
+    }
+    return false;
+}
+
+// True when the counts line of the template could be this line: its texts with
+// digits where the numbers go.
+bool LooksLikeCounts(const TextDiag& td, std::string_view x) {
+    auto digits = [&x](std::size_t from) {
+        std::size_t i = from;
+        while (i < x.size() && x[i] >= '0' && x[i] <= '9') ++i;
+        return i;
+    };
+    if (x.substr(0, td.BefWhiteNum.size()) != td.BefWhiteNum) return false;
+    const std::size_t afterWhite = digits(td.BefWhiteNum.size());
+    if (afterWhite == td.BefWhiteNum.size()) return false;
+    const std::string mid = td.BetWtBkNum + td.BefBlackNum;
+    if (mid.empty()) return digits(afterWhite) == x.size();
+    if (x.substr(afterWhite, mid.size()) != mid) return false;
+    const std::size_t b = afterWhite + mid.size();
+    const std::size_t afterBlack = digits(b);
+    return afterBlack > b && afterBlack == x.size();
+}
+
+class Reader {
+public:
+    explicit Reader(const TextDiag& td) : td_(td) {
+        const std::size_t lines = td.TxtDiaTmpl.size();
+        ok_ = lines > 0;
+        for (std::int32_t r : td.RankLine)
+            if (r < 1 || static_cast<std::size_t>(r) > lines) ok_ = false;
+        if (!ok_) return;
+        isRank_.assign(lines, false);
+        for (std::int32_t r : td.RankLine) isRank_[static_cast<std::size_t>(r - 1)] = true;
+        for (std::size_t j = 0; j < lines; ++j) {
+            tmpl_.push_back(RTrim(td.TxtDiaTmpl[j]));
+            if (key_ < 0 && !isRank_[j] && !tmpl_[j].empty()) key_ = static_cast<int>(j);
+        }
+        // Longest piece strings first, so that one that begins with another wins.
+        for (int code = 0; code <= 12; ++code)
+            if (code != PcEmpty && !td.Men[static_cast<std::size_t>(code)].empty())
+                men_.emplace_back(td.Men[static_cast<std::size_t>(code)],
+                                  static_cast<PieceCode>(code));
+        std::stable_sort(men_.begin(), men_.end(), [](const auto& a, const auto& b) {
+            return a.first.size() > b.first.size();
+        });
+    }
+
+    std::optional<LnrBrdT> Find(std::string_view text) const {
+        if (!ok_) return std::nullopt;
+        const std::vector<std::string_view> lines = Lines(text);
+        const std::size_t L = tmpl_.size();
+        for (std::size_t i = 0; i + L <= lines.size(); ++i) {
+            // A line of the frame is where most places fail, at the cost of a compare.
+            if (key_ >= 0 && !EndsWith(lines[i + key_], tmpl_[key_])) continue;
+            for (std::string_view quote : QuoteCandidates(lines[i])) {
+                if (auto brd = TryAt(lines, i, quote)) return brd;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool MatchesAt(std::string_view x, std::size_t col, std::string_view s) const {
+        // Blanks that ended the line were taken off with the trailing blanks.
+        for (std::size_t t = 0; t < s.size(); ++t) {
+            const char c = col + t < x.size() ? x[col + t] : ' ';
+            if (c != s[t]) return false;
+        }
+        return true;
+    }
+
+    std::optional<LnrBrdT> TryAt(const std::vector<std::string_view>& lines, std::size_t i,
+                                 std::string_view quote) const {
+        const std::size_t L = tmpl_.size();
+        std::vector<std::string_view> x(L);
+        for (std::size_t j = 0; j < L; ++j) {
+            if (!Unquote(lines[i + j], quote, x[j])) return std::nullopt;
+            if (!isRank_[j] && x[j] != tmpl_[j]) return std::nullopt;
+        }
+        LnrBrdT brd;
+        InitBoard(brd);
+        ClearBoard(brd);
+        for (int r = 0; r < 8; ++r) {
+            const std::string_view line = x[static_cast<std::size_t>(td_.RankLine[r] - 1)];
+            for (int f = 0; f < 8; ++f) {
+                const std::int32_t c = td_.FileCol[static_cast<std::size_t>(f)];
+                const std::size_t col = c < 1 ? 0 : static_cast<std::size_t>(c - 1);
+                for (const auto& [s, code] : men_) {
+                    if (MatchesAt(line, col, s)) {
+                        brd[static_cast<std::size_t>(21 + f + 10 * (7 - r))] = code;
+                        break;
+                    }
+                }
+            }
+        }
+        // The diagram is the one the template draws for this board, and nothing else.
+        const std::vector<std::string> drawn = MakeTxtDia(td_, brd);
+        for (std::size_t j = 0; j < L; ++j)
+            if (RTrim(drawn[j]) != x[j]) return std::nullopt;
+        // A counts line under it must agree with the board.
+        std::string_view after;
+        if (i + L < lines.size() && Unquote(lines[i + L], quote, after) &&
+            LooksLikeCounts(td_, after)) {
+            const PcCounts n = CountPcs(brd);
+            const std::string want = td_.BefWhiteNum + std::to_string(n.white) + td_.BetWtBkNum +
+                                     td_.BefBlackNum + std::to_string(n.black);
+            if (RTrim(want) != after) return std::nullopt;
+        }
+        return brd;
+    }
+
+    const TextDiag& td_;
+    bool ok_ = false;
+    std::vector<bool> isRank_;
+    std::vector<std::string_view> tmpl_; // the template lines without trailing blanks
+    int key_ = -1;                       // a frame line with text, the first one
+    std::vector<std::pair<std::string_view, PieceCode>> men_;
+};
+
+} // namespace
+
+std::optional<LnrBrdT> ReadTxtDia(const TextDiag& td, std::string_view cp932Text) {
+    return Reader(td).Find(cp932Text);
+}
+
+PasteResult ReadPaste(const TextDiag& td, std::string_view cp932Text) {
+    PasteResult r;
+    r.read = ReadFENWide(cp932Text);
+    if (r.read.outcome == FenReadResult::Outcome::Applied) return r;
+    const std::optional<LnrBrdT> brd = ReadTxtDia(td, cp932Text);
+    if (!brd) return r;
+    r.source = PasteSource::TxtDia;
+    r.read = FenReadResult{};
+    r.read.outcome = FenReadResult::Outcome::Applied;
+    r.read.brd = *brd;
+    InitSettings(r.read.pnl);
+    r.read.pnl.ChBoxCstlWtK = CstlHomeOk(*brd, CstlRight::WtK);
+    r.read.pnl.ChBoxCstlWtQ = CstlHomeOk(*brd, CstlRight::WtQ);
+    r.read.pnl.ChBoxCstlBkK = CstlHomeOk(*brd, CstlRight::BkK);
+    r.read.pnl.ChBoxCstlBkQ = CstlHomeOk(*brd, CstlRight::BkQ);
+    return r;
+}
+
+} // namespace kivo
