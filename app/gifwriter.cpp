@@ -8,11 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kivo {
 
@@ -252,6 +248,13 @@ std::vector<std::uint8_t> Refine(const Histogram& h, std::vector<std::uint32_t>&
     }
 }
 
+// giflib's output function: appends to the std::string given at EGifOpen.
+int AppendToString(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
 [[noreturn]] void Fail(std::string_view what, const std::string& path, const std::string& why) {
     std::string msg = Sj(what);
     msg += " \"" + Utf8ToCp932(path) + "\": " + why;
@@ -314,70 +317,50 @@ void WriteGif(const QImage& image, const std::string& nativePath) {
                                   static_cast<GifByteType>(Green(pic.palette[i])),
                                   static_cast<GifByteType>(Blue(pic.palette[i]))};
 
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) Fail("ファイルを作成できません", nativePath, SysErrorText(errno));
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    // Removes what was written, but never a device or other special file.
-    auto discard = [&] {
-        if (regular) ::unlink(nativePath.c_str());
-    };
-
+    // The picture is encoded in memory first, then replaces the file in one step:
+    // a full disk or a vanished folder leaves the old picture whole, and no other
+    // program ever sees a half-written one.
+    std::string bytes;
     int err = 0;
-    GifFileType* gif = EGifOpenFileHandle(fd, &err);
-    if (!gif) {
-        ::close(fd);
-        discard();
-        Fail("GIF 画像を書き出せません", nativePath, GifErrorString(err));
-    }
-
-    // The reason of a failed step: the system's description for an I/O error.
-    auto reason = [](int code, int sysErr) -> std::string {
-        const bool io = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED ||
-                        code == E_GIF_ERR_DISK_IS_FULL;
-        if (io && sysErr != 0) return SysErrorText(sysErr);
-        const char* text = GifErrorString(code);
-        return text ? text : "GIF error " + std::to_string(code);
-    };
+    GifFileType* gif = EGifOpen(&bytes, AppendToString, &err);
+    if (!gif) Fail("GIF 画像を書き出せません", nativePath, GifErrorString(err));
 
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
     bool ok = map != nullptr;
     int failCode = ok ? 0 : E_GIF_ERR_NOT_ENOUGH_MEM;
-    int failErrno = 0;
     auto step = [&](int result) {
         if (ok && result == GIF_ERROR) {
             ok = false;
-            failErrno = errno;
             failCode = gif->Error;
         }
     };
     if (ok) {
-        errno = 0;
         step(EGifPutScreenDesc(gif, pic.width, pic.height, bits, 0, map));
-        errno = 0;
         step(EGifPutImageDesc(gif, 0, 0, pic.width, pic.height, false, nullptr));
         std::vector<GifPixelType> line(static_cast<std::size_t>(pic.width));
         for (int y = 0; y < pic.height && ok; ++y) {
             std::copy_n(pic.indices.begin() + static_cast<std::ptrdiff_t>(y) * pic.width, pic.width,
                         line.begin());
-            errno = 0;
             step(EGifPutLine(gif, line.data(), pic.width));
         }
     }
     GifFreeMapObject(map);
 
-    errno = 0;
     int closeErr = 0;
-    const int closed = EGifCloseFile(gif, &closeErr); // frees gif and closes fd
-    const int closeErrno = errno;
-    if (ok && closed == GIF_ERROR) {
+    if (EGifCloseFile(gif, &closeErr) == GIF_ERROR && ok) { // frees gif
         ok = false;
         failCode = closeErr;
-        failErrno = closeErrno;
     }
     if (!ok) {
-        discard();
-        Fail("ファイルに書き込めません", nativePath, reason(failCode, failErrno));
+        const char* text = GifErrorString(failCode);
+        Fail("GIF 画像を書き出せません", nativePath,
+             text ? text : "GIF error " + std::to_string(failCode));
+    }
+
+    try {
+        WriteFileAtomic(nativePath, bytes);
+    } catch (const KivoError& e) {
+        Fail("ファイルを保存できません", nativePath, e.Text());
     }
 }
 

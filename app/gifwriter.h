@@ -24,8 +24,10 @@ struct IndexedImage {
 IndexedImage ReduceColours(const QImage& image);
 
 // Writes the picture as a GIF file at `nativePath`, creating or replacing it
-// (permissions 0666 less the umask). Throws KivoError naming what failed (the
-// system's description for I/O errors); a partly written file is removed.
+// (permissions 0666 less the umask) through WriteFileAtomic: the file appears
+// complete or not at all, and a failure leaves the file that was there untouched.
+// Throws KivoError naming what failed and the file (the system's description for
+// I/O errors).
 void WriteGif(const QImage& image, const std::string& nativePath);
 
 } // namespace kivo

@@ -5,6 +5,7 @@
 #include "app/tform1.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/qtcodec.h"
 #include "platform/qtplatform.h"
 
@@ -78,6 +79,8 @@ bool KivoApp::Start() {
         // The shared clipboard and the other desktop services, for the whole run.
         ctx_.platform = platform_;
         MakePrefsDir(ctx_, exeDir_);
+        // What an earlier run left when it was killed while storing a file.
+        RemoveStaleTempFiles(ctx_.PrefsDir, {"LastEditing.dta", "LstFGName.dta", "Options.dta"});
         ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);
         ctx_.LstFGName = ReadLstFGName(ctx_.PrefsDir);
         ctx_.options.Load(ctx_.PrefsDir + "Options.dta");

@@ -51,7 +51,9 @@ std::string DelFileExt(std::string_view path) {
 std::string ReadLstFGName(const std::string& prefsDir) {
     std::vector<std::string> lines;
     if (!ReadTextFile(prefsDir + "LstFGName.dta", lines)) return std::string(DefaultLstFGName);
-    return lines.empty() ? std::string() : lines.front();
+    // A name, never a path: a hand-edited "../x" or "/tmp/x" must not send the
+    // next picture to a folder other than the one the save dialog shows.
+    return lines.empty() ? std::string() : std::string(FileNamePart(lines.front()));
 }
 
 void WriteLstFGName(const std::string& prefsDir, const std::string& finalPath,

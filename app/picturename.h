@@ -24,8 +24,9 @@ std::string_view FileNamePart(std::string_view path);
 // part; a path whose file-name part has no "." comes back whole.
 std::string DelFileExt(std::string_view path);
 
-// The first line of prefsDir + "LstFGName.dta" (code page 932); "ChDiag0000" when
-// the file cannot be opened, "" when it holds no line. Throws KivoError when
+// The first line of prefsDir + "LstFGName.dta" (code page 932) without any folder
+// part (the text after its last "/"); "ChDiag0000" when the file cannot be opened,
+// "" when it holds no line. Throws KivoError when
 // reading fails after the file was opened.
 std::string ReadLstFGName(const std::string& prefsDir);
 

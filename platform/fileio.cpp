@@ -3,11 +3,15 @@
 #include "platform/cp932.h"
 #include "platform/errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +86,34 @@ mode_t CurrentUmask() {
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
+}
+
+// The path with every link along its last component followed, as opening it
+// would: a link's target replaces it (relative to the link's folder), up to a
+// sane depth. A path that is no link comes back unchanged.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : ExtractFileDir(path) + link;
+    }
+    return path;
+}
+
+// ".<name>.XXXXXX" for one of names, the X letters or digits (mkstemp's pattern).
+bool IsTempNameOf(std::string_view entry, const std::vector<std::string>& names) {
+    constexpr std::size_t suffix = 7; // ".XXXXXX"
+    if (entry.size() < 2 + suffix || entry.front() != '.') return false;
+    const std::string_view tail = entry.substr(entry.size() - suffix);
+    if (tail.front() != '.') return false;
+    for (char c : tail.substr(1))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    const std::string_view name = entry.substr(1, entry.size() - 1 - suffix);
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::string StripTrailingSlashes(std::string path) {
@@ -161,28 +193,64 @@ void WriteTextFile(const std::string& path, const std::vector<std::string>& line
     if (const int err = file.Close()) ThrowSysError(err);
 }
 
-void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    const std::string dir = ExtractFileDir(path);
-    std::string tmp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    const std::string target = FollowLinks(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // Renaming over it would destroy a folder, a device or a pipe.
+        if (S_ISDIR(st.st_mode)) ThrowSysError(EISDIR);
+        throw KivoError(Sj("通常のファイルではありません"));
+    }
+
+    const std::string dir = ExtractFileDir(target);
+    std::string tmp = dir + "." + target.substr(dir.size()) + ".XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) ThrowSysError(errno);
     Fd file(fd);
-    int err = WriteAll(fd, JoinLines(lines));
+    // Held until the file is in place, so that a start of the program meanwhile
+    // does not take it for a leftover.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    int err = WriteAll(fd, bytes);
     if (!err && ::fchmod(fd, 0666 & ~CurrentUmask()) != 0) err = errno;
     if (!err && ::fsync(fd) != 0) err = errno;
-    if (!err) err = file.Close();
-    if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
         ::unlink(tmp.c_str());
         ThrowSysError(err);
     }
-    // Make the rename itself durable; the file is in place already, so a failure
-    // here is not reported.
+    // The data is on disk (fsync) and in place: a failing close changes nothing.
+    file.Close();
+    // Make the rename itself durable; a failure here is not reported either.
     const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines) {
+    WriteFileAtomic(path, JoinLines(lines));
+}
+
+int RemoveStaleTempFiles(const std::string& dir, const std::vector<std::string>& names) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return 0;
+    const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        if (!IsTempNameOf(e->d_name, names)) continue;
+        const std::string full = prefix + e->d_name;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A writer that still runs holds its file locked.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(full.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool FileExists(const std::string& path) {

@@ -28,10 +28,25 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines);
 // with the system's description when creating, writing or closing fails.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
 
-// As WriteTextFile, but the old file stays untouched unless the new one has been
-// written completely: the lines go to a temporary file in the same folder, which
-// is flushed to disk and then renamed over `path`.
+// Creates or replaces the file at `path` with `bytes` so that what stood there
+// survives any failure (a full disk, a vanished folder, the program killed): the
+// bytes go to a temporary file ".<name>.XXXXXX" in the same folder, which is
+// flushed to disk and renamed over `path` only when it is complete. A link is
+// followed (the file it points to is replaced); a folder, a device or another
+// special file at `path` is refused. The new file gets the rights 0666 less the
+// umask. Throws KivoError with the system's description when anything fails; the
+// temporary file is gone then. While it is written, the temporary file is locked
+// (flock), which tells RemoveStaleTempFiles that it is still in use.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// WriteFileAtomic of each line followed by CR LF.
 void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// Removes what WriteFileAtomic left behind when it was killed: in the folder `dir`,
+// the regular files ".<name>.XXXXXX" (six letters or digits) for each of `names`
+// that no running writer holds locked. Nothing else is touched; failures are
+// ignored. Returns how many files were removed.
+int RemoveStaleTempFiles(const std::string& dir, const std::vector<std::string>& names);
 
 bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirExists(const std::string& path);

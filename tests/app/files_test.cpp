@@ -154,25 +154,7 @@ TEST_F(FilesTest, NothingStoredOrNothingReadableKeepsTheInitialArrangement) {
     EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Error);
 }
 
-// While it lives, files cannot grow beyond `bytes` (a nearly full disk).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(FilesTest, FailedStoreKeepsTheWindowOpenAndTheOldFileWhole) {
     const std::string old = std::string(SicilianFen) + "\r\n";

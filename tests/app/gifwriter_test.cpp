@@ -155,10 +155,42 @@ TEST(WriteGif, FailureThrowsNamingTheFileAndLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "taken.gif"));
 }
 
-TEST(WriteGif, FullDiskThrowsAndLeavesTheDeviceAlone) {
+TEST(WriteGif, ADeviceIsRefusedAndLeftAlone) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     EXPECT_THROW(WriteGif(BoardPicture(0), "/dev/full"), KivoError);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(WriteGif, ReplacingOnAFullDiskKeepsTheOldPicture) {
+    // A larger picture than the old one, so that it cannot fit where the old one was.
+    QImage big(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 7));
+    auto scenario = [&](const std::string& dir, bool fill) -> std::string {
+        const std::string path = dir + "board.gif";
+        WriteGif(BoardPicture(0), path);
+        const std::string old = test::ReadFile(path);
+        if (fill) test::FillDisk(dir);
+        const std::string err = test::ErrorText([&] { WriteGif(big, path); });
+        if (err.find(path) == std::string::npos) return "the message names no file: " + err;
+        if (test::ReadFile(path) != old) return "the old picture changed";
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name != "board.gif" && name != "filler") return "left behind: " + name;
+        }
+        return {};
+    };
+    test::TempDir dir;
+    const auto onTmpfs =
+        test::RunOnSmallTmpfs(dir.Path(), 64 * 1024, [&] { return scenario(dir.Path(), true); });
+    if (onTmpfs) {
+        EXPECT_EQ(*onTmpfs, "");
+    } else {
+        test::FileSizeLimit limit(
+            20000); // no tmpfs here: a write limit stands in for the full disk
+        EXPECT_EQ(scenario(dir.Path(), false), "");
+    }
 }
 
 TEST(WriteGif, NullPictureIsRefused) {

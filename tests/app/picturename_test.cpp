@@ -68,6 +68,24 @@ TEST(LstFGName, MissingFileGivesTheDefaultAndEmptyFileGivesEmptyName) {
     EXPECT_EQ(ReadLstFGName(dir.Path()), "first");
 }
 
+TEST(LstFGName, AFolderInTheFileIsDroppedFromTheName) {
+    test::TempDir dir;
+    const struct {
+        std::string line, name;
+    } cases[] = {
+        {"../../x/ChDiag0007", "ChDiag0007"},
+        {"/tmp/elsewhere/game", "game"},
+        {"sub/", ""},
+        {"..", ".."}, // a plain (odd) name: the suggestion "..01.gif" stays in the folder
+        {Sj("局面/表12"), Sj("表12")}, // 0x5C as a trail byte is no separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::WriteFile(dir.Path() + "LstFGName.dta", c.line + "\r\n");
+        EXPECT_EQ(ReadLstFGName(dir.Path()), c.name);
+    }
+}
+
 TEST(LstFGName, WriteStoresTheBaseNameAndReadsBack) {
     test::TempDir dir;
     std::string name = "ChDiag0000";

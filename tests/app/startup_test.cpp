@@ -179,5 +179,26 @@ TEST_F(StartUp, NormalStartShowsTheInitialPositionAndEndsWithStatusZero) {
     EXPECT_TRUE(fs::exists(docs.Path() + "kivo_Prefs/LastEditing.dta"));
 }
 
+TEST_F(StartUp, LeftoversOfAKilledStoreGoAndNothingElse) {
+    const std::string prefs = docs.Path() + "kivo_Prefs/";
+    fs::create_directories(prefs);
+    // As a kill -9 during the stores leaves them, beside files of the user's.
+    const std::vector<std::string> leftovers = {".LastEditing.dta.q1W2e3", ".LstFGName.dta.AAAAAA",
+                                                ".Options.dta.z9Z9z9"};
+    for (const auto& n : leftovers) test::WriteFile(prefs + n, "partial");
+    test::WriteFile(prefs + ".favbrwsr.txt.q1W2e3", "mine");
+    test::WriteFile(prefs + "notes.txt", "mine");
+    const std::vector<std::string> before = Tree(docs.Path());
+
+    KivoApp app(fake.View(), TestExeDir());
+    ASSERT_TRUE(app.Start());
+    std::vector<std::string> expected;
+    for (const auto& e : before)
+        if (std::find(leftovers.begin(), leftovers.end(), fs::path(e).filename()) ==
+            leftovers.end())
+            expected.push_back(e);
+    EXPECT_EQ(Tree(docs.Path()), expected);
+}
+
 } // namespace
 } // namespace kivo

@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kivo {
@@ -126,26 +129,7 @@ TEST(WriteTextFileAtomic, ReplacesWithNormalMode) {
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"LastEditing.dta"});
 }
 
-// Limits the size of files this process may write, so that a write fails after
-// the temporary file was created (permission checks do not stop root).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int);
-};
+using test::FileSizeLimit;
 
 TEST(WriteTextFileAtomic, FailedWriteKeepsOldFile) {
     TempDir dir;
@@ -172,6 +156,134 @@ TEST(WriteTextFileAtomic, FailedRenameAndMissingFolder) {
 
     EXPECT_EQ(ErrorText([&] { WriteTextFileAtomic(dir.Path() + "none/x.dta", {"x"}); }),
               SysErrorText(ENOENT));
+}
+
+TEST(WriteFileAtomic, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const std::string oldBytes(3000, 'o');
+    const std::string newBytes(20000, 'n');
+    // The old file, a full disk, then the attempt; empty when all went as it should.
+    auto scenario = [&](const std::string& dir, int wantErrno) -> std::string {
+        const std::string path = dir + "state.dta";
+        WriteFileAtomic(path, oldBytes);
+        if (wantErrno == ENOSPC) test::FillDisk(dir);
+        const std::string err = ErrorText([&] { WriteFileAtomic(path, newBytes); });
+        if (err != SysErrorText(wantErrno)) return "error text: " + err;
+        if (ReadFile(path) != oldBytes) return "the old file changed";
+        for (const auto& name : FolderEntries(dir))
+            if (name != "state.dta" && name != "filler") return "left behind: " + name;
+        return {};
+    };
+    TempDir dir;
+    const auto onTmpfs =
+        test::RunOnSmallTmpfs(dir.Path(), 64 * 1024, [&] { return scenario(dir.Path(), ENOSPC); });
+    if (onTmpfs) {
+        EXPECT_EQ(*onTmpfs, "");
+    } else {
+        FileSizeLimit limit(10000); // no tmpfs here: a write limit stands in for the full disk
+        EXPECT_EQ(scenario(dir.Path(), EFBIG), "");
+    }
+}
+
+TEST(WriteFileAtomic, FollowsALinkAndRefusesSpecialFiles) {
+    TempDir dir;
+    ASSERT_TRUE(ForceDirectories(dir.Path() + "real"));
+    WriteFile(dir.Path() + "real/pic.gif", "old");
+    std::filesystem::create_symlink("real/pic.gif", dir.Path() + "link.gif");
+    WriteFileAtomic(dir.Path() + "link.gif", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "link.gif"));
+    EXPECT_EQ(ReadFile(dir.Path() + "real/pic.gif"), "new");
+    EXPECT_EQ(FolderEntries(dir.Path() + "real"), std::vector<std::string>{"pic.gif"});
+
+    // A pipe is neither opened (which would block) nor replaced.
+    const std::string fifo = dir.Path() + "pipe.gif";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(ErrorText([&] { WriteFileAtomic(fifo, "x"); }), "(no error)");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              (std::vector<std::string>{"link.gif", "pipe.gif", "real"}));
+}
+
+TEST(RemoveStaleTempFiles, RemovesOnlyUnlockedLeftoversOfTheNamedFiles) {
+    TempDir dir;
+    const std::string d = dir.Path();
+    const std::vector<std::string> stale = {".LastEditing.dta.Ab3xY9", ".LstFGName.dta.000000"};
+    const std::vector<std::string> kept = {
+        "LastEditing.dta",          ".LastEditing.dta.Ab3xY",  // five letters
+        ".LastEditing.dta.Ab3xY9z", ".LastEditing.dta.ab-cd9", // seven; not a letter
+        ".Other.dta.Ab3xY9",        "LastEditing.dta.Ab3xY9",  // not named; no leading dot
+        ".LastEditing.dta.locked",                             // a writer still holds it
+    };
+    for (const auto& n : stale) WriteFile(d + n, "x");
+    for (const auto& n : kept) WriteFile(d + n, "x");
+    ASSERT_TRUE(ForceDirectories(d + ".LstFGName.dta.folder"));
+    // A link is not followed: neither it nor what it points to goes.
+    WriteFile(d + "target", "t");
+    std::filesystem::create_symlink(d + "target", d + ".LstFGName.dta.link00");
+
+    const int fd = ::open((d + ".LastEditing.dta.locked").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(RemoveStaleTempFiles(d, {"LastEditing.dta", "LstFGName.dta"}), 2);
+    ::close(fd);
+
+    std::vector<std::string> want = kept;
+    want.insert(want.end(), {".LstFGName.dta.folder", ".LstFGName.dta.link00", "target"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(FolderEntries(d), want);
+    EXPECT_EQ(RemoveStaleTempFiles(d + "missing/", {"LastEditing.dta"}), 0);
+}
+
+TEST(WriteFileAtomic, KilledWriterLeavesTheOldOrTheNewFileAndALeftoverThatIsRemoved) {
+    TempDir dir;
+    const std::string path = dir.Path() + "LastEditing.dta";
+    const std::string oldBytes = "old\r\n";
+    const std::string newBytes(8 << 20, 'n'); // long enough to be caught while written
+    WriteFile(path, oldBytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            for (;;) WriteFileAtomic(path, newBytes);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& n : FolderEntries(dir.Path()))
+            if (n != "LastEditing.dta") names.push_back(n);
+        return names;
+    };
+    // Stop the writer while its temporary file exists and is locked.
+    bool caught = false;
+    for (int tries = 0; tries < 20000 && !caught; ++tries) {
+        if (leftovers().empty()) {
+            ::usleep(200);
+            continue;
+        }
+        ::kill(child, SIGSTOP);
+        int stopped = 0;
+        ::waitpid(child, &stopped, WUNTRACED); // it has really stopped
+        const auto names = leftovers();
+        if (names.size() == 1) {
+            const int fd = ::open((dir.Path() + names[0]).c_str(), O_RDONLY);
+            caught = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0) ::close(fd);
+        }
+        if (!caught) ::kill(child, SIGCONT);
+    }
+    ASSERT_TRUE(caught) << "never saw the writer's temporary file";
+    // A living writer's file is left alone.
+    EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), {"LastEditing.dta"}), 0);
+    EXPECT_EQ(leftovers().size(), 1u);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = ReadFile(path);
+    EXPECT_TRUE(now == oldBytes || now == newBytes) << now.size() << " bytes";
+    EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), {"LastEditing.dta"}), 1);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"LastEditing.dta"});
 }
 
 TEST(Folders, ForceDirectoriesAndExistence) {

@@ -4,8 +4,11 @@
 
 #include "platform/errors.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace kivo::test {
 
@@ -38,5 +41,31 @@ template <class F> std::string ErrorText(F&& f) {
     }
     return "(no error)";
 }
+
+// A full disk for real: runs `body` in a child process in which the existing
+// folder `folder` is covered by a fresh tmpfs of `bytes` bytes. The mount lives in
+// a private mount namespace (inside a user namespace when not root), so nothing
+// outside the child sees it. Gives body's result (empty: passed, else what went
+// wrong), or nothing when this machine allows no such mount; the caller then falls
+// back on FileSizeLimit.
+std::optional<std::string> RunOnSmallTmpfs(const std::string& folder, std::size_t bytes,
+                                           const std::function<std::string()>& body);
+
+// Fills the file system of `folder` with a file `name` until no byte more fits.
+void FillDisk(const std::string& folder, const std::string& name = "filler");
+
+// The stand-in for a full disk where no tmpfs can be mounted: while it lives, a
+// write beyond `bytes` fails with EFBIG (also for root, whom rights do not stop).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
 
 } // namespace kivo::test
