@@ -14,7 +14,7 @@ void TForm1::Epd2Buff() {
 }
 
 void TForm1::FEN2Buff() {
-    FenBuff_ = kivo::FEN2Buff(LnrBrd_, pnl_, ctx_.textDiag.BefFEN, ctx_.textDiag.AftFEN);
+    kivo::FEN2Buff(LnrBrd_, pnl_, ctx_.textDiag.BefFEN, ctx_.textDiag.AftFEN, FenBuff_);
 }
 
 void TForm1::BBtnCopyFENClick() {

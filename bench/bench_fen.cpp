@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,70 @@ void BM_FEN2Buff(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FEN2Buff(brd, pnl, "[FEN \"", "\"]"));
 }
 BENCHMARK(BM_FEN2Buff);
+
+// The FEN corpus (bench/fen_corpus.txt): positions of randomly played games, one
+// FEN a line, made by bench/chessjs/make_corpus.mjs. chessjs/bench_chessjs.mjs
+// measures chess.js over the same file.
+const std::vector<std::string>& Corpus() {
+    static const std::vector<std::string> fens = [] {
+        std::vector<std::string> v;
+        std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/bench/fen_corpus.txt", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) v.push_back(line);
+        if (v.empty()) std::abort();
+        return v;
+    }();
+    return fens;
+}
+
+void SetPerFen(benchmark::State& state) {
+    const auto n = static_cast<std::int64_t>(Corpus().size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
+    state.counters["ns_per_FEN"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * n),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+// ReadFEN then FEN2Buff of every corpus FEN: what chess.js load() plus fen() does.
+void BM_ReadWriteCorpus(benchmark::State& state) {
+    const std::vector<std::string>& fens = Corpus();
+    std::string out;
+    for (auto _ : state) {
+        for (const std::string& fen : fens) {
+            FenReadResult r = ReadFEN(fen);
+            FEN2Buff(r.brd, r.pnl, {}, {}, out); // as the window rebuilds its FEN buffer
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    SetPerFen(state);
+}
+BENCHMARK(BM_ReadWriteCorpus);
+
+void BM_ReadCorpus(benchmark::State& state) {
+    const std::vector<std::string>& fens = Corpus();
+    for (auto _ : state) {
+        for (const std::string& fen : fens) {
+            FenReadResult r = ReadFEN(fen);
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    SetPerFen(state);
+}
+BENCHMARK(BM_ReadCorpus);
+
+void BM_WriteCorpus(benchmark::State& state) {
+    std::vector<FenReadResult> read;
+    for (const std::string& fen : Corpus()) read.push_back(ReadFEN(fen));
+    std::string out;
+    for (auto _ : state) {
+        for (const FenReadResult& r : read) {
+            FEN2Buff(r.brd, r.pnl, {}, {}, out);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    SetPerFen(state);
+}
+BENCHMARK(BM_WriteCorpus);
 
 // One text-diagram copy with the shipped template: the diagram, the counts line
 // and the FEN line, as the clipboard gets them.

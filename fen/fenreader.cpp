@@ -2,6 +2,9 @@
 
 #include "platform/cp932.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace kivo {
@@ -25,64 +28,158 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The piece code of a FEN piece letter, or PcEmpty for any other byte.
-PieceCode PieceOfLetter(char c) {
-    if (c == ' ' || c == '?') return PcEmpty;
-    const std::size_t i = PcLetters.find(c);
-    return i == std::string_view::npos ? PcEmpty : static_cast<PieceCode>(i);
+// The piece code of every byte: that of its letter in PcLetters for the twelve
+// piece letters, PcEmpty for any other byte.
+struct PieceTable {
+    PieceCode of[256] = {};
+    constexpr PieceTable() {
+        for (PieceCode& pc : of) pc = PcEmpty;
+        for (std::size_t i = 0; i < PcLetters.size(); ++i) {
+            const char c = PcLetters[i];
+            if (c != ' ' && c != '?') of[static_cast<unsigned char>(c)] = static_cast<PieceCode>(i);
+        }
+    }
+};
+constexpr PieceTable kPieces;
+
+constexpr PieceCode PieceOfLetter(char c) {
+    return kPieces.of[static_cast<unsigned char>(c)];
 }
+
+// The board that ClrLnrBrd leaves: every square empty, the border cells round it.
+constexpr LnrBrdT EmptyBoard() {
+    LnrBrdT brd{};
+    for (int i = 0; i < 120; ++i) {
+        const int file = i % 10;
+        brd[i] = (i >= 21 && i <= 98 && file >= 1 && file <= 8) ? PcEmpty : PcOffBrd;
+    }
+    return brd;
+}
+constexpr LnrBrdT kEmptyBoard = EmptyBoard();
 
 std::int32_t NegPosition(std::size_t pos) {
     return pos > static_cast<std::size_t>(kMaxInt32) ? -kMaxInt32 : -static_cast<std::int32_t>(pos);
 }
 
-// The square of the k-th square (from 0) in reading order a8, b8 ... h8, a7 ... h1.
-constexpr int ReadingOrderSquare(int k) {
-    return 21 + (k % 8) + 10 * (7 - k / 8);
-}
-
 constexpr int kSquares = 64;
 
-// Counts the squares a placement describes: a digit run stands for that many
-// empty squares, a piece letter for one square, every other byte for none. Runs
-// count at their full value; since the total only grows, the count stops as soon
-// as it, or the run being read, passes 64.
-bool Describes64Squares(std::string_view placement) {
-    int run = 0;
-    int total = 0;
-    for (char c : placement) {
-        if (IsDigit(c)) {
-            run = 10 * run + (c - '0');
-            if (run > kSquares || total + run > kSquares) return false;
-            continue;
-        }
-        total += run;
-        run = 0;
-        if (PieceOfLetter(c) != PcEmpty) {
-            if (++total > kSquares) return false;
+// What a byte means in a placement, in one word: bits 0 to 7 hold the piece code
+// of a piece letter (PcEmpty for every other byte); bits 8 to 15 the squares the
+// byte stands for when it is no part of a longer run (1 for a piece letter, its
+// value for a digit, 0 for every other byte); bits 16 to 23 the value of a digit
+// (kNoDigit for every other byte); bit 24 is set for a digit.
+constexpr std::uint32_t kNoDigit = 10;
+struct PlacementTable {
+    std::uint32_t of[256] = {};
+    constexpr PlacementTable() {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const std::uint32_t piece = PieceOfLetter(c);
+            const bool digit = IsDigit(c);
+            const std::uint32_t value = digit ? static_cast<std::uint32_t>(c - '0') : kNoDigit;
+            const std::uint32_t squares = digit ? value : (piece != PcEmpty ? 1 : 0);
+            of[b] = piece | squares << 8 | value << 16 | static_cast<std::uint32_t>(digit) << 24;
         }
     }
-    return total + run == kSquares;
+};
+constexpr PlacementTable kPlacement;
+constexpr PieceCode PieceOf(std::uint32_t e) {
+    return static_cast<PieceCode>(e & 0xFF);
+}
+constexpr std::uint32_t SquaresOf(std::uint32_t e) {
+    return e >> 8 & 0xFF;
+}
+constexpr std::uint32_t DigitOf(std::uint32_t e) {
+    return e >> 16 & 0xFF;
+}
+constexpr std::uint32_t IsDigitBit(std::uint32_t e) {
+    return e >> 24;
 }
 
-// Fills a cleared board from a placement that describes exactly 64 squares.
-void FillBoard(LnrBrdT& brd, std::string_view placement) {
-    int run = 0;
-    int k = 0;
+constexpr int kPast = kSquares + 1; // any count beyond 64
+// Square k in reading order a8, b8 ... h8, a7 ... h1 at k, and room beyond.
+using ReadingOrder = std::array<PieceCode, 128>;
+
+// Counts the squares of a placement whose runs of empty squares all have one
+// digit, and puts its pieces on `squares`. Gives -1 for a placement with a run of
+// two or more digits, and kPast for a count beyond 64. Without a branch per byte:
+// every byte stores its piece code at the count (a digit or another byte stores
+// PcEmpty on a square still empty) and moves the count on by the squares it stands
+// for. Once the count passes 127 the stores wrap round and land anywhere: the
+// count is then far beyond 64 and the squares are not used.
+int ReadShortRuns(std::string_view placement, ReadingOrder& squares) {
+    std::size_t count = 0;
+    std::uint32_t lastWasDigit = 0;
+    std::uint32_t longRun = 0;
     for (char c : placement) {
-        if (IsDigit(c)) {
-            run = 10 * run + (c - '0');
-            continue;
-        }
-        k += run;
-        run = 0;
-        const PieceCode pc = PieceOfLetter(c);
-        if (pc != PcEmpty && k < kSquares) brd[ReadingOrderSquare(k++)] = pc;
+        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
+        const std::uint32_t digit = IsDigitBit(e);
+        longRun |= lastWasDigit & digit;
+        lastWasDigit = digit;
+        squares[count % squares.size()] = PieceOf(e);
+        count += SquaresOf(e);
     }
+    if (longRun != 0) return -1;
+    return count > kSquares ? kPast : static_cast<int>(count);
 }
 
+// The same for any placement: a run counts at its full value, however many digits
+// it has, and is held at kPast too. The count reaches kPast + 1.
+int ReadAnyRuns(std::string_view placement, ReadingOrder& squares) {
+    int run = 0;
+    int count = 0; // squares before the run being read
+    for (char c : placement) {
+        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
+        const int digitMask = -static_cast<int>(IsDigitBit(e)); // all ones at a digit
+        count = std::min(count + (run & ~digitMask), kPast);
+        run = std::min(10 * run + static_cast<int>(DigitOf(e)), kPast) & digitMask;
+        squares[static_cast<std::size_t>(count)] = PieceOf(e);
+        count += PieceOf(e) != PcEmpty;
+    }
+    return std::min(count + run, kPast);
+}
+
+// The squares a placement describes, for a placement that describes exactly 64;
+// false for any other. A digit run stands for that many empty squares, at its
+// full value however many digits it has; a piece letter for one square; every
+// other byte for none.
+bool ReadPlacement(std::string_view placement, LnrBrdT& brd) {
+    ReadingOrder squares;
+    squares.fill(PcEmpty);
+    int count = ReadShortRuns(placement, squares);
+    if (count < 0) {
+        squares.fill(PcEmpty);
+        count = ReadAnyRuns(placement, squares);
+    }
+    if (count != kSquares) return false;
+    for (int rank = 0; rank < 8; ++rank) // rank 8 first
+        std::memcpy(brd.data() + SqA8 - 10 * rank, squares.data() + 8 * rank, 8);
+    return true;
+}
+
+// The settings ClearSettings leaves, made once: copying them is cheaper than
+// clearing each time.
+const FenPnlState& ClearedSettings() {
+    static const FenPnlState cleared = [] {
+        FenPnlState s;
+        ClearSettings(s);
+        return s;
+    }();
+    return cleared;
+}
+
+// A number Str2NonNegInt accepted, written in decimal: its digits without the
+// leading zeros ("007" gives "7", "000" gives "0").
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? "0" : digits.substr(first);
+}
+
+// A plain loop: the castling field has at most four bytes, too few for memchr.
 bool Contains(std::string_view field, char c) {
-    return field.find(c) != std::string_view::npos;
+    for (char f : field)
+        if (f == c) return true;
+    return false;
 }
 
 } // namespace
@@ -186,7 +283,12 @@ std::string_view FindFENRecord(std::string_view source) {
     return source.substr(start, end - start);
 }
 
-std::string ExtractFENRecord(std::string_view text) {
+namespace {
+
+// The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
+// above stands inside it, which is the common case; otherwise the record is built
+// in `scratch`, without the dropped bytes and with blanks for ideographic spaces.
+std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     text = TrimLeftBlanks(text);
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -225,36 +327,62 @@ std::string ExtractFENRecord(std::string_view text) {
         }
     }
     if (slash == nullptr) return {};
+    const char* const start = runStart ? runStart : slash;
+    // Whether dropped bytes stand inside the run.
+    bool runHasDropped = false;
+    for (const char* q = start; q < slash; ++q)
+        runHasDropped |= static_cast<unsigned char>(*q) >= 127;
 
-    std::string record;
+    // From the "/" on, while the bytes may stand in a record. A dropped byte does
+    // not end the record, so only a byte below 127 or the end of the text does so
+    // without a look further.
+    const char* q = slash;
+    // Eight bytes a step while all of them may stand in a record, then byte by byte.
+    while (end - q >= 8 &&
+           (IsFenTextChar(q[0]) & IsFenTextChar(q[1]) & IsFenTextChar(q[2]) & IsFenTextChar(q[3]) &
+            IsFenTextChar(q[4]) & IsFenTextChar(q[5]) & IsFenTextChar(q[6]) & IsFenTextChar(q[7])))
+        q += 8;
+    while (q < end && IsFenTextChar(*q)) ++q;
+    if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127))
+        return {start, static_cast<std::size_t>(q - start)};
+
+    scratch.clear();
     // The run holds only placement characters and dropped bytes.
-    for (const char* q = runStart ? runStart : slash; q < slash;) {
+    for (q = start; q < slash;) {
         if (static_cast<unsigned char>(*q) >= 127) {
             q = skipDropped(q);
         } else {
-            record += *q++;
+            scratch += *q++;
         }
     }
     // From the "/" on, while the surviving bytes may stand in a record.
     for (p = slash; p < end;) {
         const char c = *p;
         if (isIdeoSpace(p)) {
-            record += ' ';
+            scratch += ' ';
             p += 2;
         } else if (static_cast<unsigned char>(c) >= 127) {
             p = skipDropped(p);
         } else if (IsFenTextChar(c)) {
-            record += c;
+            scratch += c;
             ++p;
         } else {
             break;
         }
     }
-    return record;
+    return scratch;
+}
+
+} // namespace
+
+std::string ExtractFENRecord(std::string_view text) {
+    std::string scratch;
+    return std::string(ExtractFENRecord(text, scratch));
 }
 
 FenReadResult ReadFEN(std::string_view cp932Text) {
-    const std::string record = ExtractFENRecord(cp932Text);
+    std::string scratch;
+    const std::string_view record = ExtractFENRecord(cp932Text, scratch);
     if (record.empty()) return {}; // no "/" (a record always holds its "/")
     return ReadFENRecord(record);
 }
@@ -265,15 +393,14 @@ FenReadResult ReadFENRecord(std::string_view record) {
 
     // Field 1: placement.
     const std::string_view placement = fields.NextFENFld();
-    if (!Describes64Squares(placement)) {
+    r.brd = kEmptyBoard;
+    if (!ReadPlacement(placement, r.brd)) {
+        r.brd = {};
         r.outcome = FenReadResult::Outcome::Not64Squares;
         return r;
     }
     r.outcome = FenReadResult::Outcome::Applied;
-    InitBoard(r.brd); // the border cells
-    ClearBoard(r.brd);
-    ClearSettings(r.pnl);
-    FillBoard(r.brd, placement);
+    r.pnl = ClearedSettings();
     r.fieldsApplied = 1;
 
     // Field 2: side to move.
@@ -305,14 +432,14 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 4;
 
     // Field 5: half-move clock.
-    const std::int32_t halfMove = Str2NonNegInt(fields.NextFENFld());
-    if (halfMove < 0) return r;
-    r.pnl.EdHalfMove = std::to_string(halfMove);
+    const std::string_view halfMoveFld = fields.NextFENFld();
+    if (Str2NonNegInt(halfMoveFld) < 0) return r;
+    r.pnl.EdHalfMove = WithoutLeadingZeros(halfMoveFld);
     r.fieldsApplied = 5;
 
     // Field 6: move number; 0 and anything that is no number leave "1".
-    const std::int32_t moveNum = Str2NonNegInt(fields.NextFENFld());
-    if (moveNum > 0) r.pnl.Ed1stMoveNum = std::to_string(moveNum);
+    const std::string_view moveNumFld = fields.NextFENFld();
+    if (Str2NonNegInt(moveNumFld) > 0) r.pnl.Ed1stMoveNum = WithoutLeadingZeros(moveNumFld);
     r.fieldsApplied = 6;
     return r;
 }

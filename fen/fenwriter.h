@@ -17,5 +17,9 @@ std::string Epd2Buff(const LnrBrdT& brd, const FenPnlState& pnl);
 // befFEN, the EPD fields, the half-move text and the move-number text, then aftFEN.
 std::string FEN2Buff(const LnrBrdT& brd, const FenPnlState& pnl, std::string_view befFEN,
                      std::string_view aftFEN);
+// The same text, built in `buf` in place of what it held, in its own storage when
+// that is large enough: the window's FEN buffer is rebuilt this way.
+void FEN2Buff(const LnrBrdT& brd, const FenPnlState& pnl, std::string_view befFEN,
+              std::string_view aftFEN, std::string& buf);
 
 } // namespace kivo

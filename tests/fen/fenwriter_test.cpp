@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -48,6 +49,52 @@ TEST(FenWriter, PlacementRunsAndLetters) {
     p.brd[SqA1 + 10] = WtKing;                          // a2
     p.brd[SqH1 + 10] = BkQueen;                         // h2
     EXPECT_EQ(Epd2Buff(p.brd, p.pnl), "r6r/pppppppp/8/8/4N3/8/K6q/R6R w - -");
+}
+
+// Every way of a rank to be occupied, written as a plain count of empty squares
+// and letters would write it: on rank 8, and on rank 1 with the other pieces.
+TEST(FenWriter, EveryOccupancyOfARank) {
+    for (int occupied = 0; occupied < 256; ++occupied) {
+        Position p = Cleared();
+        std::string rank8, rank1;
+        int empties = 0;
+        for (int f = 0; f < 8; ++f) {
+            if ((occupied >> f & 1) == 0) {
+                ++empties;
+                continue;
+            }
+            if (empties > 0) {
+                rank8 += static_cast<char>('0' + empties);
+                rank1 += static_cast<char>('0' + empties);
+            }
+            empties = 0;
+            const auto black = static_cast<PieceCode>(f % 6);      // k q r b n p k q
+            const auto white = static_cast<PieceCode>(12 - f % 6); // K Q R B N P K Q
+            p.brd[SqA8 + f] = black;
+            p.brd[SqA1 + f] = white;
+            rank8 += PcLetters[black];
+            rank1 += PcLetters[white];
+        }
+        if (empties > 0) {
+            rank8 += static_cast<char>('0' + empties);
+            rank1 += static_cast<char>('0' + empties);
+        }
+        EXPECT_EQ(Epd2Buff(p.brd, p.pnl), rank8 + "/8/8/8/8/8/8/" + rank1 + " w - -") << occupied;
+    }
+}
+
+// The window rebuilds its FEN buffer in place: what the buffer held before, longer
+// or shorter, leaves no trace.
+TEST(FenWriter, RebuildInPlaceReplacesTheOldText) {
+    const Position ini = Initial();
+    const Position clr = Cleared();
+    std::string buf(300, 'x');
+    FEN2Buff(clr.brd, clr.pnl, "<", ">", buf);
+    EXPECT_EQ(buf, "<8/8/8/8/8/8/8/8 w - - 0 1>");
+    FEN2Buff(ini.brd, ini.pnl, "[FEN \"", "\"]", buf);
+    EXPECT_EQ(buf, FEN2Buff(ini.brd, ini.pnl, "[FEN \"", "\"]"));
+    FEN2Buff(clr.brd, clr.pnl, "", "", buf);
+    EXPECT_EQ(buf, "8/8/8/8/8/8/8/8 w - - 0 1");
 }
 
 TEST(FenWriter, SettingsAreCopiedAsShown) {
@@ -125,6 +172,24 @@ TEST(FenRoundTrip, WriterOutputReadsBackToTheSamePosition) {
         EXPECT_EQ(r.pnl, p.pnl) << text;
         EXPECT_EQ(r.fieldsApplied, 6) << text;
     }
+}
+
+// Positions of played games (the benchmarks' corpus, written by chess.js): each
+// reads and writes back to the same text.
+TEST(FenRoundTrip, CorpusOfPlayedGamesReadsBackUnchanged) {
+    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/bench/fen_corpus.txt", std::ios::binary);
+    ASSERT_TRUE(in) << "bench/fen_corpus.txt";
+    int lines = 0;
+    std::string buf;
+    for (std::string fen; std::getline(in, fen);) {
+        const FenReadResult r = ReadFEN(fen);
+        ASSERT_EQ(r.outcome, FenReadResult::Outcome::Applied) << fen;
+        ASSERT_EQ(r.fieldsApplied, 6) << fen;
+        FEN2Buff(r.brd, r.pnl, "", "", buf);
+        ASSERT_EQ(buf, fen);
+        ++lines;
+    }
+    EXPECT_GT(lines, 1000);
 }
 
 TEST(FenRoundTrip, InvalidSettingsReadBackByTheReadersRules) {
