@@ -109,7 +109,10 @@ bool KivoApp::Start() {
 int KivoApp::Exec() {
     if (!window_) return exitCode_;
     window_->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // What kivo copied stays on the clipboard after the program ends.
+    if (ctx_.platform.clipboardKeeper) ctx_.platform.clipboardKeeper->KeepAfterExit();
+    return status;
 }
 
 int KivoApp::Run() {

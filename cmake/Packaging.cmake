@@ -11,7 +11,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, libgif7, fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils")
+    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, libgif7, fonts-ipafont-gothic, fonts-ipafont-mincho, xdg-utils, xclip, wl-clipboard")
 # dpkg-shlibdeps adds the C and C++ run-time libraries with the versions the
 # build needs; the list above names what it cannot see (plugins, fonts, tools).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -24,6 +24,22 @@ public:
     virtual void SetText(const std::string& cp932) = 0;
 };
 
+// Keeps what kivo copied on the clipboard after kivo ends (see clipboardkeeper.h):
+// a clipboard manager takes it over where one runs, else a small standard program
+// (xclip on X11, wl-copy on Wayland) serves it until another program copies.
+class IClipboardKeeper {
+public:
+    virtual ~IClipboardKeeper() = default;
+    // Remembers data kivo has just put on the clipboard: its MIME type (e.g.
+    // "text/plain;charset=utf-8", "image/png") and its bytes. Replaces what was
+    // remembered before.
+    virtual void Remember(const std::string& mimeType, const std::string& bytes) = 0;
+    // Called once at exit, while the display is still open. Keeps the remembered
+    // data when kivo still owns the clipboard and still holds that data there; does
+    // nothing otherwise. Returns without waiting for the keeping program.
+    virtual void KeepAfterExit() = 0;
+};
+
 // Modal message boxes, always with the single button "OK".
 class IMessageBoxes {
 public:
@@ -90,6 +106,7 @@ struct Platform {
     ISaveDialog* saveDialog = nullptr;
     IProcessLauncher* launcher = nullptr;
     IDocumentOpener* opener = nullptr;
+    IClipboardKeeper* clipboardKeeper = nullptr;
 };
 
 } // namespace kivo

@@ -1,5 +1,6 @@
 #include "platform/qtplatform.h"
 
+#include "platform/clipboardkeeper.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
@@ -19,6 +20,8 @@
 #include <QStringList>
 #include <QTranslator>
 #include <QUrl>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace kivo {
 
@@ -121,6 +124,55 @@ void QtClipboard::SetText(const std::string& cp932) {
     // Qt reports no failure; a clipboard that did not take the text reads back
     // something else.
     if (cb->text() != text) ThrowClipboardError();
+    if (keeper_) keeper_->Remember(std::string(kTextMime), text.toStdString());
+}
+
+// ---- Keeping the clipboard after exit --------------------------------------
+
+namespace {
+
+// Whether a clipboard manager owns the CLIPBOARD_MANAGER selection of kivo's X
+// display: Qt's X11 clipboard then hands the clipboard over to it at exit.
+bool X11ClipboardManagerRuns() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    static constexpr char kName[] = "CLIPBOARD_MANAGER";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    const xcb_atom_t manager = atom ? atom->atom : XCB_ATOM_NONE;
+    std::free(atom);
+    if (manager == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr);
+    const bool runs = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return runs;
+}
+
+} // namespace
+
+void QtClipboardKeeper::Remember(const std::string& mimeType, const std::string& bytes) {
+    mime_ = mimeType;
+    bytes_ = bytes;
+}
+
+void QtClipboardKeeper::KeepAfterExit() {
+    if (mime_.empty() || !qGuiApp) return;
+    QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    if (!data) return;
+    // Still what kivo put there? (An edit field's own copy replaces it.)
+    const bool same = mime_ == kTextMime
+                          ? data->text().toStdString() == bytes_
+                          : data->data(QString::fromStdString(mime_)).toStdString() == bytes_;
+    if (!same) return;
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    ClipboardAtExit at;
+    at.platform = platform;
+    at.kivoOwnsClipboard = cb->ownsClipboard();
+    at.managerRuns = at.kivoOwnsClipboard && platform == "xcb" && X11ClipboardManagerRuns();
+    if (const auto command = KeeperCommand(at, mime_)) StartServing(*command, bytes_);
 }
 
 // ---- Message boxes ---------------------------------------------------------

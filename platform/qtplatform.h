@@ -13,9 +13,23 @@ namespace kivo {
 
 class QtClipboard final : public IClipboard {
 public:
+    // The keeper learns every text set here; null: nothing is kept after exit.
+    explicit QtClipboard(IClipboardKeeper* keeper = nullptr) : keeper_(keeper) {}
     bool HasText() override;
     std::string GetText() override;
     void SetText(const std::string& cp932) override;
+
+private:
+    IClipboardKeeper* keeper_;
+};
+
+class QtClipboardKeeper final : public IClipboardKeeper {
+public:
+    void Remember(const std::string& mimeType, const std::string& bytes) override;
+    void KeepAfterExit() override;
+
+private:
+    std::string mime_, bytes_;
 };
 
 class QtMessageBoxes final : public IMessageBoxes {
@@ -52,14 +66,17 @@ public:
 
 // All of the above, owned together.
 struct QtPlatform {
-    QtClipboard clipboard;
+    QtClipboardKeeper clipboardKeeper;
+    QtClipboard clipboard{&clipboardKeeper};
     QtMessageBoxes messages;
     QtDocumentsFolder documents;
     QtSaveDialog saveDialog;
     QtProcessLauncher launcher;
     QtDocumentOpener opener;
     Platform View() {
-        return Platform{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+        Platform p{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+        p.clipboardKeeper = &clipboardKeeper;
+        return p;
     }
 };
 

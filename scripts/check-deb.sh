@@ -23,7 +23,7 @@ rm -f "$BUILD"/kivo_*.deb
 DEB=$(ls "$BUILD"/kivo_*_*.deb)
 echo "package: $DEB"
 dpkg-deb --field "$DEB" Package Version Architecture Depends
-for dep in libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libgif7 fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils; do
+for dep in libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libgif7 fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils xclip wl-clipboard; do
   dpkg-deb --field "$DEB" Depends | grep -q "\b$dep\b" || fail "the package does not depend on $dep"
 done
 

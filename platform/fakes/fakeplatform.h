@@ -70,6 +70,17 @@ public:
     bool Open(const std::string& nativePath) override;
 };
 
+class FakeClipboardKeeper final : public IClipboardKeeper {
+public:
+    std::string mimeType, bytes; // what was remembered last
+    int keepCalls = 0;
+    void Remember(const std::string& mime, const std::string& data) override {
+        mimeType = mime;
+        bytes = data;
+    }
+    void KeepAfterExit() override { ++keepCalls; }
+};
+
 struct FakePlatform {
     FakeClipboard clipboard;
     FakeMessageBoxes messages;
@@ -77,8 +88,11 @@ struct FakePlatform {
     FakeSaveDialog saveDialog;
     FakeProcessLauncher launcher;
     FakeDocumentOpener opener;
+    FakeClipboardKeeper clipboardKeeper;
     Platform View() {
-        return Platform{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+        Platform p{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
+        p.clipboardKeeper = &clipboardKeeper;
+        return p;
     }
 };
 

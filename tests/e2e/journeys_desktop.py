@@ -2,7 +2,10 @@
 read as a screen reader reads them (the accessibility bus), and copied text
 that outlives the program."""
 
+import os
+
 from journeys import INITIAL, check, check_equal, wait_until
+from kivoe2e import Program
 
 A11Y_PROPS = "org.freedesktop.DBus.Properties"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
@@ -94,4 +97,72 @@ def japanese_save_dialog(j):
     check_equal(k.wait_exit(), 0, "exit status")
 
 
-JOURNEYS = [japanese_save_dialog]
+def clipboard_servers(s):
+    """The xclip processes that serve a selection on the session's display."""
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+            if os.path.basename(argv[0]) != b"xclip" or b"-o" in argv:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                state = f.read().rsplit(b")", 1)[1].split()[0]
+        except OSError:
+            continue  # ended meanwhile
+        if b"DISPLAY=" + s.display.encode() in env and state != b"Z":
+            found.add(int(entry))
+    return found
+
+
+def copy_and_close(j):
+    """Copies the FEN of the initial arrangement with the button, closes the
+    window with its close box and gives the text copied."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    s.step("copy the FEN, close the window")
+    j.copy_fen(k)
+    fen = j.wrapped(INITIAL + " w KQkq - 0 1")
+    s.wait_clipboard(fen)
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    return fen
+
+
+def clipboard_outlives_kivo(j):
+    """Without a clipboard manager: the copied FEN stays readable after kivo has
+    ended, served by a detached xclip, which ends as soon as another program
+    copies something."""
+    s = j.s
+    before = clipboard_servers(s)
+    fen = copy_and_close(j)
+    s.step("the text is still there after kivo ended")
+    s.wait_clipboard(fen)
+    keepers = clipboard_servers(s) - before
+    check_equal(len(keepers), 1, "xclip processes serving kivo's text")
+    s.step("another program copies: the keeper ends")
+    s.set_clipboard("something else")
+    wait_until("kivo's xclip to end", lambda: not (keepers & clipboard_servers(s)))
+
+
+def clipboard_outlives_kivo_with_manager(j):
+    """With a clipboard manager: kivo hands the copied FEN over to it at exit
+    and starts nothing of its own."""
+    s = j.s
+    manager = Program(s, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                      "clipboard_manager.py"), label="manager")
+    wait_until("the clipboard manager", lambda: "ready" in manager.output())
+    before = clipboard_servers(s)
+    fen = copy_and_close(j)
+    s.step("the manager took the text over")
+    check("saved" in manager.output(), f"the manager saved nothing: {manager.output()!r}")
+    s.wait_clipboard(fen)
+    check_equal(clipboard_servers(s) - before, set(), "xclip processes started for kivo")
+
+
+JOURNEYS = [japanese_save_dialog, clipboard_outlives_kivo, clipboard_outlives_kivo_with_manager]

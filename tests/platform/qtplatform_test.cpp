@@ -203,9 +203,13 @@ TEST(QtClipboard, RoundTripReplacesOtherFormats) {
     qcb->setMimeData(mime);
     ASSERT_TRUE(qcb->mimeData()->hasImage());
 
-    QtClipboard cb;
+    FakeClipboardKeeper keeper;
+    QtClipboard cb(&keeper);
     const std::string text = "\x93\xFA\x96\x7B\r\n\x95\x5C\xB1 rnbqkbnr/8 w - - 0 1\r\n";
     cb.SetText(text);
+    // The keeper learns the text as other programs read it.
+    EXPECT_EQ(keeper.mimeType, "text/plain;charset=utf-8");
+    EXPECT_EQ(keeper.bytes, "日本\r\n表ｱ rnbqkbnr/8 w - - 0 1\r\n");
     EXPECT_TRUE(cb.HasText());
     EXPECT_EQ(cb.GetText(), text);
     EXPECT_FALSE(qcb->mimeData()->hasImage());
