@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm-14
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth xdg-utils x11-utils xdotool xclip wl-clipboard libxcb1-dev imagemagick dbus-daemon
-  valgrind python3 python3-dbus at-spi2-core
+  valgrind python3 python3-dbus at-spi2-core python3-xlib
 )
 
 missing=()

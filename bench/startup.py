@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+"""Whole-process start-up of kivo next to its floor, as a user feels it.
+
+Starts one Xvfb server and one session bus, then, ROUNDS times and in turn
+(the order swapped every round), kivo and the floor program (build/bench/
+startup_floor: a bare Qt main window with one Japanese label in kivo's face).
+For each start it measures the time from starting the process to the first
+drawing into its first mapped top-level window (X DAMAGE), and the resident
+memory (VmRSS) at that moment; then it ends the process. The medians of both
+and the two ratios come last. A first start of each is not counted, so that
+both find their files in the page cache.
+
+    bench/startup.py [--build build] [--rounds 15]
+
+Needs Xvfb, dbus-daemon and python3-xlib (scripts/setup.sh).
+"""
+import argparse
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display
+from Xlib.ext import damage
+
+
+def start_xvfb(root):
+    r, w = os.pipe()
+    log = open(os.path.join(root, "xvfb.log"), "wb")
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset", "-dpi", "96"],
+        pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    os.close(w)
+    got, deadline = b"", time.monotonic() + 20
+    while not got.endswith(b"\n"):
+        ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(r, 32) if ready else b""
+        if not chunk:
+            sys.exit("Xvfb did not start")
+        got += chunk
+    os.close(r)
+    return xvfb, ":" + got.decode().strip()
+
+
+def start_session_bus(env):
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    address = bus.stdout.readline().decode().strip()
+    if not address:
+        sys.exit("dbus-daemon did not start")
+    return bus, address
+
+
+def environment(root, disp):
+    home = os.path.join(root, "home")
+    for d in (".config", ".local/share", ".cache", "Documents"):
+        os.makedirs(os.path.join(home, d), exist_ok=True)
+    runtime = os.path.join(root, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("XDG_", "QT_", "DBUS_", "WAYLAND_", "SESSION_MANAGER",
+                                "DESKTOP_SESSION", "LC_", "GTK_", "KDE_", "GNOME_"))}
+    env.pop("XAUTHORITY", None)
+    env.update(DISPLAY=disp, HOME=home, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
+               XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local/share"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
+    return env, home
+
+
+def vm_rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def measure(conn, exe, env, cwd, timeout=30.0):
+    """Seconds to the first drawing into the first mapped top-level window, and
+    VmRSS in KiB at that moment."""
+    root = conn.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    conn.sync()
+    while conn.pending_events():
+        conn.next_event()
+    damaged = set()  # top-level windows with a DAMAGE object
+    mapped = set()
+    t0 = time.monotonic()
+    proc = subprocess.Popen([exe], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    try:
+        deadline = t0 + timeout
+        while True:
+            if not conn.pending_events():
+                left = deadline - time.monotonic()
+                if left <= 0 or proc.poll() is not None:
+                    sys.exit(f"{exe}: no window drawn (exit status {proc.poll()})")
+                select.select([conn.fileno()], [], [], min(left, 0.5))
+                continue
+            ev = conn.next_event()
+            if ev.type == X.CreateNotify and ev.window.id not in damaged:
+                # Watched from its creation on, so that no drawing is missed.
+                ev.window.damage_create(damage.DamageReportNonEmpty)
+                damaged.add(ev.window.id)
+                conn.flush()
+            elif ev.type == X.MapNotify:
+                mapped.add(ev.window.id)
+            elif ev.type == conn.extension_event.DamageNotify and ev.drawable.id in mapped:
+                t1 = time.monotonic()
+                rss = vm_rss_kib(proc.pid)
+                return t1 - t0, rss
+    finally:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+        root.change_attributes(event_mask=0)
+        conn.sync()
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(here, "..", "build"))
+    ap.add_argument("--rounds", type=int, default=15)
+    args = ap.parse_args()
+    programs = {"kivo": os.path.join(args.build, "bin", "kivo"),
+                "floor": os.path.join(args.build, "bench", "startup_floor")}
+    for name, exe in programs.items():
+        if not os.access(exe, os.X_OK):
+            sys.exit(f"{name}: {exe} is missing; build the targets kivo and startup_floor")
+
+    root = tempfile.mkdtemp(prefix="kivo-startup-")
+    xvfb = bus = None
+    try:
+        xvfb, disp = start_xvfb(root)
+        env, home = environment(root, disp)
+        bus, address = start_session_bus(env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        conn = display.Display(disp)
+        if not conn.has_extension("DAMAGE"):
+            sys.exit("the X server has no DAMAGE extension")
+        conn.damage_query_version()
+
+        times = {n: [] for n in programs}
+        rss = {n: [] for n in programs}
+        order = list(programs)
+        for r in range(args.rounds + 1):
+            for name in order:
+                t, kib = measure(conn, programs[name], env, home)
+                if r > 0:  # the first round only fills the page cache
+                    times[name].append(t)
+                    rss[name].append(kib)
+                    print(f"round {r:2d} {name:5s} {t * 1000:7.1f} ms  VmRSS {kib / 1024:6.1f} MiB",
+                          flush=True)
+            order.reverse()
+
+        mt = {n: statistics.median(times[n]) for n in programs}
+        mr = {n: statistics.median(rss[n]) for n in programs}
+        for n in programs:
+            print(f"median {n:5s} {mt[n] * 1000:7.1f} ms  VmRSS {mr[n] / 1024:6.1f} MiB")
+        print(f"time: kivo takes {mt['kivo'] / mt['floor']:.2f} times the floor's")
+        print(f"memory: kivo holds {(mr['kivo'] - mr['floor']) / 1024:.1f} MiB more than the floor")
+    finally:
+        for p in (bus, xvfb):
+            if p is not None and p.poll() is None:
+                p.terminate()
+                p.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
