@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds kivo's Debian package in a build folder (cpack), installs it with apt as
-# a user would, checks what the user gets (kivo on the PATH, the menu entry with
-# its icon, the shipped files beside the program), starts the installed kivo in a
-# virtual X session, and removes the package again.
+# Builds kivo's Debian package in a build folder (cpack), checks it with Debian's
+# own tools (lintian: no errors and no warnings; the menu entry with
+# desktop-file-validate; the software-centre metainfo with appstreamcli),
+# installs it with apt as a user would, checks what the user gets (kivo on the
+# PATH, the menu entry with its icon, the shipped files beside the program, the
+# manual page), starts the installed kivo in a virtual X session, and removes the
+# package again.
 #   scripts/check-deb.sh [build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +30,14 @@ for dep in libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n libgif7 fonts-ip
   dpkg-deb --field "$DEB" Depends | grep -q "\b$dep\b" || fail "the package does not depend on $dep"
 done
 
+# Debian's package checker; overrides, if ever needed, go into the package with
+# a comment that says why.
+echo "lintian:"
+lintian --fail-on error,warning --display-level ">=warning" "$DEB" || fail "lintian finds errors or warnings"
+desktop-file-validate "$ROOT/resources/kivo.desktop" || fail "kivo.desktop does not validate"
+appstreamcli validate --no-net --pedantic "$ROOT/resources/org.example.kivo.metainfo.xml" \
+  || fail "the AppStream metainfo does not validate"
+
 installed=0
 cleanup() {
   if [ $installed = 1 ]; then $SUDO apt-get remove -y -qq kivo >/dev/null || true; fi
@@ -50,7 +61,12 @@ DESKTOP=/usr/share/applications/kivo.desktop
 grep -qx "Exec=kivo" $DESKTOP || fail "$DESKTOP does not start kivo"
 icon=$(sed -n 's/^Icon=//p' $DESKTOP)
 ls /usr/share/icons/hicolor/*/apps/"$icon".* >/dev/null 2>&1 || fail "no icon $icon in the hicolor theme"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate $DESKTOP; fi
+desktop-file-validate $DESKTOP || fail "the installed $DESKTOP does not validate"
+METAINFO=/usr/share/metainfo/org.example.kivo.metainfo.xml
+appstreamcli validate --no-net "$METAINFO" >/dev/null || fail "no valid $METAINFO"
+for f in /usr/share/doc/kivo/copyright /usr/share/doc/kivo/changelog.gz /usr/share/man/man1/kivo.1.gz; do
+  [ -f "$f" ] || fail "no $f"
+done
 echo "installed: /usr/bin/kivo -> $(readlink /usr/bin/kivo), $DESKTOP, icon $icon"
 
 # The installed kivo, started by its name through the PATH.
@@ -60,4 +76,5 @@ $SUDO apt-get remove -y -qq kivo >/dev/null
 installed=0
 [ ! -e /usr/bin/kivo ] || fail "/usr/bin/kivo is left after apt-get remove"
 [ ! -e $DESKTOP ] || fail "$DESKTOP is left after apt-get remove"
+[ ! -e "$METAINFO" ] || fail "$METAINFO is left after apt-get remove"
 echo "check-deb: the package installs, starts and removes cleanly"

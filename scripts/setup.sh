@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth xdg-utils x11-utils xdotool xclip wl-clipboard libxcb1-dev imagemagick dbus-daemon
   valgrind python3 python3-dbus at-spi2-core python3-xlib
+  lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -165,4 +165,35 @@ def clipboard_outlives_kivo_with_manager(j):
     check_equal(clipboard_servers(s) - before, set(), "xclip processes started for kivo")
 
 
-JOURNEYS = [japanese_save_dialog, clipboard_outlives_kivo, clipboard_outlives_kivo_with_manager]
+def software_centre_screenshot(j):
+    """The screenshot that software centres show (the AppStream metainfo names
+    it): the main window with a position from a game, saved as
+    <build>/screenshots/main.png, of the size the metainfo declares."""
+    import re
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    s.step("paste a position from a game")
+    fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 3 8"
+    s.set_clipboard(fen)
+    k.focus()
+    s.key("ctrl+v")
+    k.wait_board(fen.split()[0])
+    s.step("take the window")
+    x, y, w, h = s.geometry(k.wid)
+    folder = os.path.join(j.build, "screenshots")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "main.png")
+    s.grab().crop(x, y, w, h).save(path)
+    metainfo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                            "org.example.kivo.metainfo.xml")
+    with open(metainfo, encoding="utf-8") as f:
+        declared = re.search(r'<image type="source" width="(\d+)" height="(\d+)"', f.read())
+    check(declared, "the metainfo declares no screenshot size")
+    check_equal((int(declared[1]), int(declared[2])), (w, h), "screenshot size in the metainfo")
+    print(f"  screenshot: {path} ({w}x{h})")
+    j.quit_by_menu(k)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+JOURNEYS = [japanese_save_dialog, software_centre_screenshot, clipboard_outlives_kivo, clipboard_outlives_kivo_with_manager]
