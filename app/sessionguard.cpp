@@ -50,12 +50,14 @@ SessionGuard::SessionGuard(TForm1& window, QObject* parent) : QObject(parent), w
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, &oldTerm_);
+    ::sigaction(SIGINT, &sa, &oldInt_);
     ::sigaction(SIGHUP, &sa, &oldHup_);
 }
 
 SessionGuard::~SessionGuard() {
     if (fds_[0] < 0) return;
     ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    ::sigaction(SIGINT, &oldInt_, nullptr);
     ::sigaction(SIGHUP, &oldHup_, nullptr);
     signalFd.store(-1);
     delete notifier_;
@@ -64,14 +66,19 @@ SessionGuard::~SessionGuard() {
 }
 
 bool SessionGuard::StoreForSessionEnd(bool mayShowError) {
+    window_.EndDragPuttingBack();
+    std::string reason;
     try {
         window_.WriteLastEditing();
         return true;
     } catch (const KivoError& e) {
-        if (mayShowError) window_.Context().platform.messages->ErrorReport(&window_, e.Text());
+        reason = e.Text();
     } catch (const std::exception& e) {
-        if (mayShowError) window_.Context().platform.messages->ErrorReport(&window_, e.what());
+        reason = e.what();
     }
+    if (mayShowError)
+        window_.Context().platform.messages->ErrorReport(&window_,
+                                                         window_.StoreFailureText(reason));
     return false;
 }
 
@@ -88,8 +95,8 @@ void SessionGuard::SignalArrived() {
     char buf[64];
     while (::read(fds_[1], buf, sizeof buf) > 0) {
     }
-    // The normal close: stores the position, and keeps the window open when that
-    // fails, with the error shown.
+    // The normal close: ends a drag, stores the position, and when that fails asks
+    // whether to close all the same.
     window_.close();
 }
 

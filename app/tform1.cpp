@@ -6,6 +6,8 @@
 #include "app/clientarea.h"
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
 #include "ui_tform1.h"
 
 #include <QCloseEvent>
@@ -137,11 +139,35 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormClose() {
-    return RunCommand([this] { WriteLastEditing(); });
+    // The piece in the hand goes back first, so the whole position is stored.
+    EndDragPuttingBack();
+    std::string reason;
+    try {
+        WriteLastEditing();
+        return true;
+    } catch (const KivoError& e) {
+        reason = e.Text();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    // Where the cause cannot be mended the user must still be able to close.
+    return ctx_.platform.messages->AskProceed(
+        this, "kivo",
+        StoreFailureText(reason) +
+            Sj("\r\n\r\n保存せずに終了すると、この局面は次の起動時に戻りません。"),
+        Sj("保存せずに終了(&Q)"), Sj("キャンセル"));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (FormClose())
+    // A second request while the first one's box is open changes nothing.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool close = FormClose();
+    closing_ = false;
+    if (close)
         event->accept();
     else
         event->ignore();

@@ -83,10 +83,18 @@ public:
     void SavePixels(int x, int y);
     void RevertPixels();
     void DrawDragging();
+    // Ends a drag in progress as if the piece were put back where it came from: a
+    // piece lifted off the board stands there again, one from the piece box
+    // vanishes; the settings stay. Nothing happens when no drag is in progress.
+    void EndDragPuttingBack();
 
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
-    // The close handler: stores the position; false cancels the closing.
+    // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
+    // When storing fails, a box says what could not be written, where and why, and
+    // offers to close without storing; false (the box's default) cancels the closing.
     bool FormClose();
+    // The text that says the position could not be stored: the file and the reason.
+    std::string StoreFailureText(const std::string& reason) const;
     void miQuitClick();
     void WriteLastEditing();
     void ReadLastEditing();
@@ -128,10 +136,12 @@ private:
     std::string FenBuff_;
     bool WithNum_ = false;
     bool syncing_ = false; // set while SyncPanel writes to the controls
+    bool closing_ = false; // set while FormClose runs (its box may be open)
 
     // Drag state.
     PieceCode DragPc_ = PcEmpty;
     int DragFrom_ = 0;
+    PieceCode DragLifted_ = PcEmpty; // what the press took off DragFrom_ (PcEmpty: nothing)
     int DragDX_ = 0, DragDY_ = 0;
     Rect DragRect_;
     Rect DragPcRect_;

@@ -18,12 +18,14 @@ void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, 
     const int sq = boxPc == PcEmpty ? BrdHit(g, x, y) : -1;
     const DragMods mods{shift.testFlag(Qt::ShiftModifier), shift.testFlag(Qt::AltModifier),
                         shift.testFlag(Qt::ControlModifier)};
+    const PieceCode onSquare = sq >= 0 ? LnrBrd_[static_cast<std::size_t>(sq)] : PcEmpty;
     const PickUpResult r = PickUp(LnrBrd_, boxPc, sq, mods);
     if (r.sourceEmptied) DrawTheBrd(); // the square shows empty at once
     if (r.pc == PcEmpty) return;
 
     const Point c = r.from == 0 ? PcsBoxCellLoc(g, boxPc) : SqrLoc(g, r.from);
     DragFrom_ = r.from;
+    DragLifted_ = r.sourceEmptied ? onSquare : PcEmpty;
     DragPcRect_ = PcCellRect(g, r.pc, false);
     DragDX_ = c.x - 2 - x;
     DragDY_ = c.y - 2 - y;
@@ -56,6 +58,18 @@ void TForm1::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     if (ApplyDrop(LnrBrd_, pnl_, pc, DragFrom_, sq)) DrawTheBrd();
     SyncPanel();
     CountAndShowPcNumbers();
+    Client()->ShowCanvasChanges();
+}
+
+void TForm1::EndDragPuttingBack() {
+    if (DragPc_ == PcEmpty) return;
+    DragPc_ = PcEmpty;
+    RevertPixels();
+    if (DragLifted_ != PcEmpty) {
+        LnrBrd_[static_cast<std::size_t>(DragFrom_)] = DragLifted_;
+        DragLifted_ = PcEmpty;
+        DrawTheBrd();
+    }
     Client()->ShowCanvasChanges();
 }
 

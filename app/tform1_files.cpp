@@ -38,6 +38,11 @@ void TForm1::WriteLastEditing() {
     WriteTextFileAtomic(LastEditingPath(ctx_), {FenBuff_});
 }
 
+std::string TForm1::StoreFailureText(const std::string& reason) const {
+    return Sj("局面を保存できませんでした。\r\nファイル: ") + Utf8ToCp932(LastEditingPath(ctx_)) +
+           Sj("\r\n理由: ") + reason;
+}
+
 void TForm1::ReadLastEditing() {
     std::vector<std::string> lines;
     if (!ReadTextFile(LastEditingPath(ctx_), lines)) return; // nothing stored: no message

@@ -54,6 +54,12 @@ public:
     // A question with the buttons Yes and No (used before replacing a file).
     virtual bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
                           const std::string& cp932Text) = 0;
+    // A warning that offers to go on all the same: the buttons `proceed` and
+    // `stay`; `stay` is the default button and the answer to Esc. True when the
+    // user chose `proceed`. Button texts may carry an access key ("&Q").
+    virtual bool AskProceed(QWidget* parent, const std::string& cp932Caption,
+                            const std::string& cp932Text, const std::string& cp932Proceed,
+                            const std::string& cp932Stay) = 0;
 };
 
 // The user's documents folder.

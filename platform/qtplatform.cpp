@@ -202,6 +202,19 @@ bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& cp932Caption,
     return box.clickedButton() == yes;
 }
 
+bool QtMessageBoxes::AskProceed(QWidget* parent, const std::string& cp932Caption,
+                                const std::string& cp932Text, const std::string& cp932Proceed,
+                                const std::string& cp932Stay) {
+    QMessageBox box(QMessageBox::Warning, ToQString(cp932Caption), ToQString(cp932Text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* proceed = box.addButton(ToQString(cp932Proceed), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(ToQString(cp932Stay), QMessageBox::RejectRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    return box.clickedButton() == proceed;
+}
+
 // ---- Documents folder ------------------------------------------------------
 
 std::optional<std::string> QtDocumentsFolder::DocumentsPath() {

@@ -39,6 +39,8 @@ public:
     void ErrorReport(QWidget* parent, const std::string& cp932) override;
     bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
                   const std::string& cp932Text) override;
+    bool AskProceed(QWidget* parent, const std::string& cp932Caption, const std::string& cp932Text,
+                    const std::string& cp932Proceed, const std::string& cp932Stay) override;
 };
 
 class QtDocumentsFolder final : public IDocumentsFolder {

@@ -46,6 +46,13 @@ bool FakeMessageBoxes::AskYesNo(QWidget*, const std::string& cp932Caption,
     return answerYes;
 }
 
+bool FakeMessageBoxes::AskProceed(QWidget*, const std::string& cp932Caption,
+                                  const std::string& cp932Text, const std::string&,
+                                  const std::string&) {
+    boxes.push_back({Kind::Proceed, cp932Caption, cp932Text});
+    return answerProceed;
+}
+
 std::optional<std::string> FakeSaveDialog::Run(QWidget*, const SaveDialogRequest& request) {
     requests.push_back(request);
     return answer;

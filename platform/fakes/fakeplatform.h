@@ -24,7 +24,7 @@ public:
 
 class FakeMessageBoxes final : public IMessageBoxes {
 public:
-    enum class Kind { Error, Info, ErrorReport, Question };
+    enum class Kind { Error, Info, ErrorReport, Question, Proceed };
     struct Box {
         Kind kind;
         std::string caption; // code page 932, as the real box would show it
@@ -32,11 +32,14 @@ public:
     };
     std::vector<Box> boxes;
     bool answerYes = true;
+    bool answerProceed = false; // AskProceed: the default button, stay
     void Error(QWidget* parent, const std::string& cp932) override;
     void Info(QWidget* parent, const std::string& cp932) override;
     void ErrorReport(QWidget* parent, const std::string& cp932) override;
     bool AskYesNo(QWidget* parent, const std::string& cp932Caption,
                   const std::string& cp932Text) override;
+    bool AskProceed(QWidget* parent, const std::string& cp932Caption, const std::string& cp932Text,
+                    const std::string& cp932Proceed, const std::string& cp932Stay) override;
 };
 
 class FakeDocumentsFolder final : public IDocumentsFolder {

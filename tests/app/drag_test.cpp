@@ -248,6 +248,40 @@ TEST_F(Drag, AnyButtonDrags) {
     }
 }
 
+TEST_F(Drag, EndingADragPutsThePieceBack) {
+    const struct {
+        const char* what;
+        QPoint press;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"king from e1", OnSquare("e1"), {}},
+        {"king from e1, its colour changed in the hand", OnSquare("e1"), Qt::AltModifier},
+        {"rook copied from a1", OnSquare("a1"), Qt::ControlModifier},
+        {"queen from the box", InBox(WtQueen), Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Setup(IniLnrBrd, "W0 B1 K1 Q1 k1 q1 ep:e3 0 1");
+        const QImage before = Canvas();
+        Press(c.press, c.mods);
+        Move(OnSquare("d5"));
+        ASSERT_FALSE(Canvas() == before);
+        Form().EndDragPuttingBack();
+        EXPECT_EQ(Form().LnrBrd(), IniLnrBrd);
+        EXPECT_TRUE(Canvas() == before);
+        ExpectPanel(Form(), "W0 B1 K1 Q1 k1 q1 ep:e3 0 1");
+        // The button still held and released later: the drag is over already.
+        Release(OnSquare("d5"));
+        EXPECT_EQ(Form().LnrBrd(), IniLnrBrd);
+        EXPECT_TRUE(Canvas() == before);
+        ExpectPanel(Form(), "W0 B1 K1 Q1 k1 q1 ep:e3 0 1");
+        ExpectCounts(16, 16);
+    }
+    // No drag: nothing happens.
+    Form().EndDragPuttingBack();
+    EXPECT_EQ(Form().LnrBrd(), IniLnrBrd);
+}
+
 TEST_F(Drag, SecondButtonDuringADragIsIgnored) {
     Press(InBox(WtKnight));
     Move(OnSquare("d4"));

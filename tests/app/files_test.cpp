@@ -3,7 +3,9 @@
 #include "app/gifwriter.h"
 #include "app/picturename.h"
 #include "app/sessionguard.h"
+#include "boardview/geometry.h"
 #include "platform/cp932.h"
+#include "platform/fileio.h"
 #include "tests/app/appfixture.h"
 
 #include <QImage>
@@ -167,8 +169,15 @@ TEST_F(FilesTest, FailedStoreKeepsTheWindowOpenAndTheOldFileWhole) {
     EXPECT_TRUE(Form().isVisible());
     EXPECT_EQ(test::ReadFile(LastEditing()), old);
     ASSERT_EQ(fake.messages.boxes.size(), 1u);
-    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
-    EXPECT_FALSE(fake.messages.boxes[0].text.empty());
+    // What could not be written, where and why; the default answer keeps the window.
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Proceed);
+    EXPECT_EQ(fake.messages.boxes[0].caption, "kivo");
+    const std::string& text = fake.messages.boxes[0].text;
+    EXPECT_EQ(text.rfind(Sj("局面を保存できませんでした。\r\nファイル: ") + LastEditing() +
+                             Sj("\r\n理由: ") + SysErrorText(EFBIG) + "\r\n\r\n",
+                         0),
+              0u)
+        << text;
     // Nothing is left behind in the folder but the old file.
     EXPECT_EQ(std::distance(fs::directory_iterator(PrefsDir()), fs::directory_iterator{}), 1);
 
@@ -177,8 +186,22 @@ TEST_F(FilesTest, FailedStoreKeepsTheWindowOpenAndTheOldFileWhole) {
     ctx.PrefsDir = file + "/";
     EXPECT_FALSE(Form().close());
     EXPECT_TRUE(Form().isVisible());
-    EXPECT_EQ(fake.messages.boxes.size(), 2u);
+    ASSERT_EQ(fake.messages.boxes.size(), 2u);
+    EXPECT_NE(fake.messages.boxes[1].text.find(SysErrorText(ENOTDIR)), std::string::npos);
     EXPECT_EQ(test::ReadFile(file), old);
+}
+
+TEST_F(FilesTest, FailedStoreOffersToCloseWithoutStoring) {
+    // LastEditing.dta is a folder: no store can ever succeed.
+    fs::create_directory(LastEditing());
+    Form().show();
+    fake.messages.answerProceed = true;
+    EXPECT_TRUE(Form().close());
+    EXPECT_FALSE(Form().isVisible());
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Proceed);
+    EXPECT_NE(fake.messages.boxes[0].text.find(SysErrorText(EISDIR)), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(LastEditing()));
 }
 
 // --- The picture export ---
@@ -372,7 +395,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 TEST_F(FilesTest, TerminationSignalClosesTheWindowByItsNormalPath) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
         fs::remove(LastEditing());
         Form().PasteFENText(SicilianFen);
@@ -392,21 +415,55 @@ TEST_F(FilesTest, TerminationWhileStoringFailsLeavesTheWindowOpen) {
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_TRUE(WaitUntil([this] { return !fake.messages.boxes.empty(); }));
     EXPECT_TRUE(Form().isVisible());
-    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::Proceed);
+}
+
+TEST_F(FilesTest, TerminationDuringADragStoresTheWholePosition) {
+    const Geometry& g = ctx.imgSpec.geo;
+    const int half = g.SqrSize / 2;
+    const Point e1 = SqrLoc(g, SqE1);
+    const Point queen = PcsBoxCellLoc(g, WtQueen);
+    const Point d4 = SqrLoc(g, SqrName2Index("d4"));
+    const struct {
+        int sig;
+        Point from;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {SIGTERM, e1, {}},
+        {SIGINT, e1, Qt::AltModifier},
+        {SIGTERM, queen, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig);
+        CreateForm();
+        Form().PasteFENText(SicilianFen);
+        Form().show();
+        SessionGuard guard(Form());
+        Form().FormMouseDown(Qt::LeftButton, c.mods, c.from.x + half, c.from.y + half);
+        Form().FormMouseMove(c.mods, d4.x + half, d4.y + half);
+        ASSERT_EQ(std::raise(c.sig), 0);
+        EXPECT_TRUE(WaitUntil([this] { return !Form().isVisible(); }));
+        const std::string stored = test::ReadFile(LastEditing());
+        EXPECT_NE(stored.find(SicilianFen), std::string::npos) << stored;
+    }
+    EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
 TEST_F(FilesTest, GuardPutsTheOldSignalHandlersBack) {
-    struct sigaction before {
-    }, after{};
-    sigaction(SIGTERM, nullptr, &before);
-    {
-        SessionGuard guard(Form());
-        struct sigaction during {};
-        sigaction(SIGTERM, nullptr, &during);
-        EXPECT_NE(during.sa_handler, before.sa_handler);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        struct sigaction before {
+        }, after{};
+        sigaction(sig, nullptr, &before);
+        {
+            SessionGuard guard(Form());
+            struct sigaction during {};
+            sigaction(sig, nullptr, &during);
+            EXPECT_NE(during.sa_handler, before.sa_handler);
+        }
+        sigaction(sig, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
     }
-    sigaction(SIGTERM, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(FilesTest, SessionEndStoresThePosition) {
@@ -421,6 +478,10 @@ TEST_F(FilesTest, SessionEndStoresThePosition) {
     EXPECT_FALSE(guard.StoreForSessionEnd(true));
     ASSERT_EQ(fake.messages.boxes.size(), 1u);
     EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+    EXPECT_EQ(fake.messages.boxes[0].text, Sj("局面を保存できませんでした。\r\nファイル: ") +
+                                               docs.Path() + "gone/LastEditing.dta" +
+                                               Sj("\r\n理由: ") + SysErrorText(ENOENT) +
+                                               "."); // with the report's full stop
 }
 
 } // namespace

@@ -140,4 +140,4 @@ def store_fails_at_close(j):
     check(os.path.isdir(j.prefs_file("LastEditing.dta")), "the folder in the way was touched")
 
 
-JOURNEYS = [leftover_temp_files]
+JOURNEYS = [leftover_temp_files, signal_during_drag, store_fails_at_close]
