@@ -511,7 +511,7 @@ TEST_F(AppFixture, FailingCloseHandlerKeepsTheWindowOpen) {
     EXPECT_TRUE(Form().isVisible());
     ASSERT_EQ(fake.messages.boxes.size(), 2u);
     for (const auto& box : fake.messages.boxes)
-        EXPECT_EQ(box.kind, FakeMessageBoxes::Kind::ErrorReport);
+        EXPECT_EQ(box.kind, FakeMessageBoxes::Kind::Proceed);
 
     ctx.PrefsDir = prefs; // the folder is back
     EXPECT_TRUE(Form().close());
