@@ -9,14 +9,18 @@
 
 namespace kivo {
 
-void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
+void TForm1::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
     // Another button pressed while a piece is dragged: the first drag goes on.
     if (DragPc_ != PcEmpty) return;
 
     const Geometry& g = ctx_.imgSpec.geo;
     const PieceCode boxPc = PcsBoxHit(g, x, y);
     const int sq = boxPc == PcEmpty ? BrdHit(g, x, y) : -1;
-    const DragMods mods{shift.testFlag(Qt::ShiftModifier), shift.testFlag(Qt::AltModifier),
+    // The right button stands for Alt, which many window managers keep for
+    // themselves (Alt-drag moves the window); with Alt held too it changes the
+    // colour once.
+    const DragMods mods{shift.testFlag(Qt::ShiftModifier),
+                        shift.testFlag(Qt::AltModifier) || button == Qt::RightButton,
                         shift.testFlag(Qt::ControlModifier)};
     const PieceCode onSquare = sq >= 0 ? LnrBrd_[static_cast<std::size_t>(sq)] : PcEmpty;
     const PickUpResult r = PickUp(LnrBrd_, boxPc, sq, mods);

@@ -236,16 +236,40 @@ TEST_F(Drag, CtrlCopiesAndAMoveLeavesTheSquare) {
     ExpectCounts(17, 16);
 }
 
-TEST_F(Drag, AnyButtonDrags) {
-    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+TEST_F(Drag, AnyButtonDragsAndTheRightOneChangesTheColour) {
+    // The right button acts as if Alt were held; with Alt held too, the colour
+    // changes once.
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+        PieceCode dropped;
+        const char* panel;
+    } cases[] = {
+        {Qt::MiddleButton, {}, WtPawn, "W0 B1* K1 Q1 k1 q1 ep:e3* 0 1"},
+        {Qt::RightButton, {}, BkPawn, "W1 B0 K1 Q1 k1 q1 ep:- 0 1"},
+        {Qt::RightButton, Qt::AltModifier, BkPawn, "W1 B0 K1 Q1 k1 q1 ep:- 0 1"},
+        {Qt::RightButton, Qt::ShiftModifier, BkKing, "W1 B0 K1 Q1 k1 q1 ep:- 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.mods.toInt()));
         Form().BtnIniArryClick();
-        Press(OnSquare("e2"), {}, b);
-        Move(OnSquare("e3"), b);
-        Release(OnSquare("e4"), b);
+        Press(OnSquare("e2"), c.mods, c.button);
+        Move(OnSquare("e3"), c.button);
+        Release(OnSquare("e4"), c.button);
         EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e2")], PcEmpty);
-        EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtPawn);
-        ExpectPanel(Form(), "W0 B1* K1 Q1 k1 q1 ep:e3* 0 1");
+        EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], c.dropped);
+        ExpectPanel(Form(), c.panel);
     }
+    // A right-click changes the colour in place; from the box it carries the
+    // other colour.
+    Form().BtnIniArryClick();
+    Press(OnSquare("g1"), {}, Qt::RightButton);
+    Release(OnSquare("g1"), Qt::RightButton);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("g1")], BkKnight);
+    Press(InBox(BkQueen), {}, Qt::RightButton);
+    Release(OnSquare("d5"), Qt::RightButton);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("d5")], WtQueen);
+    ExpectPanel(Form(), "W0 B1* K1 Q1 k1 q1 ep:- 0 1");
 }
 
 TEST_F(Drag, EndingADragPutsThePieceBack) {
