@@ -57,10 +57,12 @@ protected:
             Run(presses_, watched);
             break;
         case QEvent::FocusOut: {
-            // Focus that goes to another window or to a menu comes back to the
-            // field; only a move to another control of the window leaves it.
+            // Focus that goes to another window or to a menu (opened with the mouse
+            // or from the keyboard, Alt+F) comes back to the field; only a move to
+            // another control of the window leaves it.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason)
                 Run(exits_, watched);
             break;
         }

@@ -301,6 +301,30 @@ TEST_F(AppFixture, MenuShortcutsWinOverAFocusedEditField) {
     }
 }
 
+// A menu opened from the keyboard takes the focus from a number field no more
+// than one opened with the mouse: "007" stays until the focus moves to another
+// control.
+TEST_F(AppFixture, MenuOpenedFromTheKeyboardLeavesTheNumberFieldAlone) {
+    ShowAndActivate();
+    QLineEdit* ed = Controls().EdHalfMove;
+    ed->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ed->hasFocus(); }));
+    ed->setText(QStringLiteral("007"));
+    for (Qt::Key key : {Qt::Key_F, Qt::Key_E, Qt::Key_M}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(ed, key, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(ed->text(), QStringLiteral("007"));
+        // Escape closes the menu; a second one leaves the menu bar.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (QApplication::focusWidget() != ed) QTest::keyClick(Form().menuBar(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ed->hasFocus(); }));
+        EXPECT_EQ(ed->text(), QStringLiteral("007"));
+    }
+    QTest::keyClick(ed, Qt::Key_Tab);
+    EXPECT_EQ(ed->text(), QStringLiteral("7"));
+}
+
 TEST(KivoEdit, CharFilterActsOnTypedCharactersOnly) {
     KivoEdit edit;
     edit.SetCharFilter([](QChar c) { return c.isDigit() || c.unicode() == 8; });
