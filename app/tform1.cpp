@@ -108,6 +108,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     });
 
     ConnectCommands();
+    SetUpStatusLine();
     ConnectPanel();
 
     SetClientSize(DesignClientWidth, DesignClientHeight);
@@ -124,7 +125,7 @@ void TForm1::SetClientSize(int width, int height) {
     // The client area is everything below the menu bar; the frame around the
     // window belongs to the window manager.
     Client()->SetSize(width, height);
-    resize(width, height + MenuBarHeight(menuBar(), width));
+    resize(width, height + MenuBarHeight(menuBar(), width) + StatusLineHeight());
 }
 
 void TForm1::FormCreate() {
@@ -216,6 +217,7 @@ void TForm1::ConnectCommands() {
     bind(ui_->miHelp, &QAction::triggered, &TForm1::miHelpClick);
     bind(ui_->miWithNum, &QAction::triggered, &TForm1::miWithNumClick);
     bind(ui_->miAbout, &QAction::triggered, &TForm1::miAboutClick);
+    bind(ui_->miStatusBar, &QAction::triggered, &TForm1::miStatusBarClick);
     bind(ui_->mMisc, &QMenu::aboutToShow, &TForm1::mMiscClick);
 
     // This button has no click: the release of any mouse button over it copies.

@@ -20,6 +20,7 @@ namespace kivo {
 
 class Canvas;
 class ClientArea;
+class StatusLine;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -68,6 +69,17 @@ public:
     void miCopyTxtDiaFENClick();
     void miWithNumClick();
     void mMiscClick();
+
+    // --- Status line (tform1_status.cpp) ---
+    // Shows the FEN and the warnings of the position as it stands; runs after every
+    // change of the board or the settings.
+    void UpdateStatusLine();
+    // The View menu's status-bar item: shows or hides the line, remembered in
+    // Options.dta; the client area keeps its size.
+    void miStatusBarClick();
+    // After a copy or a saved picture: the warnings flash when there are any.
+    void FlashStatusWarnings();
+    StatusLine* Status() const { return status_; }
 
     // --- Geometry and drawing (tform1_board.cpp) ---
     void AdjustWdnwSizeAndLocOfPcsCount();
@@ -126,10 +138,13 @@ private:
     void ReportError(const std::string& cp932);
     void ConnectPanel();    // tform1_panel.cpp
     void ConnectCommands(); // tform1.cpp: buttons and menu items to their handlers
+    void SetUpStatusLine(); // tform1_status.cpp
+    int StatusLineHeight() const;
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
+    StatusLine* status_ = nullptr;   // owned by the window
 
     LnrBrdT LnrBrd_{};
     FenPnlState pnl_;

@@ -5,6 +5,7 @@
 #include "fen/fenwriter.h"
 #include "platform/qtcodec.h"
 #include "textdiag/txtdiacopy.h"
+#include "textdiag/txtdiaread.h"
 #include "ui_tform1.h"
 
 namespace kivo {
@@ -20,6 +21,7 @@ void TForm1::FEN2Buff() {
 void TForm1::BBtnCopyFENClick() {
     FEN2Buff();
     ctx_.platform.clipboard->SetText(FenBuff_);
+    FlashStatusWarnings();
 }
 
 void TForm1::BtnFENPasteClick() {
@@ -29,7 +31,9 @@ void TForm1::BtnFENPasteClick() {
 }
 
 void TForm1::PasteFENText(const std::string& cp932) {
-    FenReadResult r = ReadFEN(cp932);
+    // A FEN record (also where the plain reading gives up, after a date or in a
+    // link), else a text diagram of the loaded template.
+    FenReadResult r = ReadPaste(ctx_.textDiag, cp932).read;
     switch (r.outcome) {
     case FenReadResult::Outcome::Nothing:
         return;
@@ -57,6 +61,7 @@ void TForm1::CopyTxtDiaFEN(bool append) {
     IClipboard& clipboard = *ctx_.platform.clipboard;
     if (append) text.insert(0, clipboard.GetText());
     clipboard.SetText(text);
+    FlashStatusWarnings();
 }
 
 void TForm1::BitBtnCopyBothMouseUp(Qt::KeyboardModifiers modifiers) {

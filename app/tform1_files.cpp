@@ -74,6 +74,7 @@ void TForm1::BBtnSaveDiagClick() {
     }
     WriteGif(ctx_.imgSpec.BrdBmp, finalPath);
     WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
+    FlashStatusWarnings();
     std::string folder = ExtractFileDir(finalPath);
     if (folder.size() > 1) folder.pop_back(); // without its last "/"
     try {

@@ -138,6 +138,7 @@ void TForm1::SyncPanel() {
     pnl_.Ed1stMoveNum = FromQString(ui.Ed1stMoveNum->text());
 
     syncing_ = wasSyncing;
+    UpdateStatusLine();
 }
 
 void TForm1::ConnectPanel() {
@@ -146,7 +147,9 @@ void TForm1::ConnectPanel() {
     // The user's clicks and typing go into the record.
     auto follow = [this](QAbstractButton* button, bool FenPnlState::*field) {
         connect(button, &QAbstractButton::toggled, this, [this, field](bool on) {
-            if (!syncing_) pnl_.*field = on;
+            if (syncing_) return;
+            pnl_.*field = on;
+            UpdateStatusLine();
         });
     };
     follow(ui.RBtnWtToMove, &FenPnlState::RBtnWtToMove);
@@ -157,7 +160,9 @@ void TForm1::ConnectPanel() {
     follow(ui.ChBoxCstlBkQ, &FenPnlState::ChBoxCstlBkQ);
     auto followText = [this](QLineEdit* edit, std::string FenPnlState::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (!syncing_) pnl_.*field = FromQString(text);
+            if (syncing_) return;
+            pnl_.*field = FromQString(text);
+            UpdateStatusLine();
         });
     };
     followText(ui.EdEnPssnTgt, &FenPnlState::EdEnPssnTgt);

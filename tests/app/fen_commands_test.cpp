@@ -120,7 +120,7 @@ TEST_F(FenCommands, PasteThatChangesNothing) {
     unchanged();
 
     // Not 64 squares: the error box, and nothing else.
-    clip().text = "26/05 " + kIniFen;
+    clip().text = "26/05 rnbqkbnr/pppppppp w"; // no placement of eight ranks anywhere
     QTest::mouseClick(Controls().BtnFENPaste, Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].kind, Box::Error);

@@ -3,6 +3,7 @@
 #include "app/clientarea.h"
 #include "app/kivoedit.h"
 #include "app/releasebutton.h"
+#include "app/statusline.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
 #include "platform/cp932.h"
@@ -142,10 +143,11 @@ TEST(MainWindowLayout, EveryControlAsLaidOut) {
         const bool hidden = std::string(r.name) == "Panel1" || std::string(r.name) == "Panel2";
         EXPECT_EQ(w->isHidden(), hidden);
     }
-    // Nothing else on the window shows a hint.
+    // Nothing else on the window shows a hint, apart from the status line's FEN
+    // and warnings.
     for (QWidget* w : form.findChildren<QWidget*>()) {
         const std::string name = w->objectName().toStdString();
-        if (name != "Label6" && name != "RGrpWhichToMove") {
+        if (name != "Label6" && name != "RGrpWhichToMove" && !form.Status()->isAncestorOf(w)) {
             EXPECT_TRUE(w->toolTip().isEmpty()) << name;
         }
     }
@@ -194,7 +196,9 @@ TEST_F(AppFixture, TabOrderFollowsTheLayout) {
     std::vector<std::string> seen;
     QWidget* w = start;
     do {
-        if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->window() == &Form())
+        // The status line's FEN takes the focus by a click only, not by Tab.
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->window() == &Form() &&
+            !Form().Status()->isAncestorOf(w))
             seen.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
     } while (w != start);
@@ -237,6 +241,7 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
         {"mEdit", "miIniPos", "初期配置 (&I)", ""},
         {"mEdit", "miClrPos", "盤面クリア (&N)", ""},
+        {"mView", "miStatusBar", "ステータスバー (&B)", ""},
         {"mMisc", "miHelp", "ヘルプ (&H)", ""},
         {"mMisc", "N3", "", ""},
         {"mMisc", "miWithNum", "テクスト図面の下にコマ数を付加 (&J)", ""},
@@ -246,12 +251,15 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
     const struct {
         const char* name;
         const char* title;
-    } menus[] = {{"mFile", "ファイル(&F)"}, {"mEdit", "編集 (&E)"}, {"mMisc", "その他 (&M)"}};
+    } menus[] = {{"mFile", "ファイル(&F)"},
+                 {"mEdit", "編集 (&E)"},
+                 {"mView", "表示 (&V)"},
+                 {"mMisc", "その他 (&M)"}};
 
     QMenuBar* bar = Form().menuBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("MainMenu1"));
-    ASSERT_EQ(bar->actions().size(), 3);
-    for (int m = 0; m < 3; ++m) {
+    ASSERT_EQ(bar->actions().size(), 4);
+    for (int m = 0; m < 4; ++m) {
         QMenu* menu = bar->actions()[m]->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName().toStdString(), menus[m].name);
@@ -267,7 +275,8 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
             EXPECT_EQ(a->isSeparator(), mine[i]->name[0] == 'N');
             EXPECT_EQ(a->text(), QString::fromUtf8(mine[i]->caption));
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(mine[i]->shortcut)));
-            EXPECT_EQ(a->isCheckable(), std::string(mine[i]->name) == "miWithNum");
+            EXPECT_EQ(a->isCheckable(), std::string(mine[i]->name) == "miWithNum" ||
+                                            std::string(mine[i]->name) == "miStatusBar");
         }
     }
 }
@@ -450,7 +459,7 @@ TEST_F(AppFixture, ClientSizeExcludesTheMenuBar) {
     ShowAndActivate();
     EXPECT_EQ(Form().Client()->size(), QSize(600, 500));
     EXPECT_EQ(Form().Client()->y(), Form().menuBar()->height());
-    EXPECT_EQ(Form().height(), 500 + Form().menuBar()->height());
+    EXPECT_EQ(Form().height(), 500 + Form().menuBar()->height() + Form().Status()->height());
     Form().SetClientSize(551, 456);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form().Client()->size() == QSize(551, 456); }));
     EXPECT_EQ(Form().width(), 551);

@@ -568,11 +568,28 @@ class Kivo(Program):
                               + self.output())
             return self.session.windows("^kivo$", self.pid)
         self.wid = wait_until("kivo's main window", probe, timeout)[0]
-        # The client area lies below the menu bar, at the bottom of the window.
+        # The client area lies below the menu bar; below it may come the status
+        # line. Its top is where the board picture's left margin (the rank
+        # numbers, where no piece is drawn) stands on the screen.
         x, y, w, h = self.session.geometry(self.wid)
-        self.origin = (x, y + h - self.art.client_h)
+        bottom_top = y + h - self.art.client_h
+        board = self.art.board
+        margin = board.crop(0, 0, max(1, min(16, self.art.a8_left)), board.height)
+
+        def client_top():
+            screen = self.session.grab()
+            for top in range(bottom_top, y - 1, -1):
+                if screen.crop(x, top, margin.width, margin.height).data == margin.data:
+                    return top
+            return None
+        self.origin = (x, wait_until("the board picture in the window", client_top, timeout))
         self.session.focus(self.wid)
         return self.wid
+
+    def status_line_height(self):
+        """The height of the status line under the client area (0 when hidden)."""
+        x, y, w, h = self.session.geometry(self.wid)
+        return y + h - self.origin[1] - self.art.client_h
 
     def at(self, x, y):
         """Screen point of a client point."""

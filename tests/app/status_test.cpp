@@ -1,0 +1,237 @@
+// The status line: the live FEN, the warnings with their sentences, the View menu
+// item that hides it (remembered in Options.dta), the flash after a copy of a
+// position with warnings, and the paste that finds a FEN anywhere or reads a
+// text diagram.
+#include "app/statusline.h"
+#include "boardview/geometry.h"
+#include "platform/cp932.h"
+#include "platform/fileio.h"
+#include "platform/qtcodec.h"
+#include "tests/app/appfixture.h"
+#include "tests/app/paneltest.h"
+#include "tests/support/testsupport.h"
+#include "textdiag/txtdiacopy.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+namespace kivo {
+namespace {
+
+const std::string kIniFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+class StatusLineTest : public test::AppFixture {
+protected:
+    StatusLine& Line() { return *Form().Status(); }
+    QLineEdit* FenField() { return Line().findChild<QLineEdit*>(QStringLiteral("EdStatusFEN")); }
+    std::string ShownFen() { return FromQString(FenField()->text()); }
+
+    // The short texts of the warnings the line shows, joined by " | ", and each
+    // tag's tooltip in `sentences`.
+    std::string ShownWarnings(std::vector<std::string>* sentences = nullptr) {
+        std::string out;
+        for (QWidget* tag : Line().findChildren<QWidget*>(QStringLiteral("StatusWarning"))) {
+            auto* text = tag->findChild<QLabel*>(QStringLiteral("StatusWarningText"));
+            EXPECT_NE(text, nullptr);
+            // The warning sign stands before the text.
+            bool sign = false;
+            for (QLabel* l : tag->findChildren<QLabel*>()) sign |= !l->pixmap().isNull();
+            EXPECT_TRUE(sign);
+            out += (out.empty() ? "" : " | ") + Cp932ToUtf8(FromQString(text->text()));
+            if (sentences) sentences->push_back(Cp932ToUtf8(FromQString(tag->toolTip())));
+        }
+        return out;
+    }
+
+    void Drop(PieceCode boxPc, const char* square) {
+        const Geometry& g = ctx.imgSpec.geo;
+        const Point from = PcsBoxCellLoc(g, boxPc);
+        const Point to = SqrLoc(g, SqrName2Index(square));
+        Form().FormMouseDown(Qt::LeftButton, {}, from.x + 5, from.y + 5);
+        Form().FormMouseMove({}, to.x + 5, to.y + 5);
+        Form().FormMouseUp(Qt::LeftButton, {}, to.x + 5, to.y + 5);
+    }
+};
+
+TEST_F(StatusLineTest, ShowsTheFenAfterEveryChange) {
+    EXPECT_EQ(ShownFen(), kIniFen); // without the template's wrapping texts
+    EXPECT_EQ(ShownWarnings(), "");
+    EXPECT_TRUE(FenField()->isReadOnly());
+
+    Form().BtnClrClick();
+    EXPECT_EQ(ShownFen(), "8/8/8/8/8/8/8/8 w - - 0 1");
+
+    Drop(WtKing, "e1"); // a drop: Black to move, by last touch
+    EXPECT_EQ(ShownFen(), "8/8/8/8/8/8/8/4K3 b - - 0 1");
+
+    QTest::mouseClick(Controls().RBtnWtToMove, Qt::LeftButton); // the user's click
+    EXPECT_EQ(ShownFen(), "8/8/8/8/8/8/8/4K3 w - - 0 1");
+    Controls().EdHalfMove->setText(QStringLiteral("12")); // typing
+    EXPECT_EQ(ShownFen(), "8/8/8/8/8/8/8/4K3 w - - 12 1");
+
+    fake.clipboard.text = "4k3/8/8/8/8/8/8/R3K3 w Q - 3 40";
+    Controls().miPasteFEN->trigger();
+    EXPECT_EQ(ShownFen(), "4k3/8/8/8/8/8/8/R3K3 w Q - 3 40");
+    Form().BtnIniArryClick();
+    EXPECT_EQ(ShownFen(), kIniFen);
+    // The status line never touches the buffer the copy commands build.
+    EXPECT_EQ(Form().FenBuff(), "");
+}
+
+TEST_F(StatusLineTest, WarningsWithSentences) {
+    Form().BtnClrClick();
+    std::vector<std::string> sentences;
+    EXPECT_EQ(ShownWarnings(&sentences), "白キングなし | 黒キングなし | 手番なし");
+    ASSERT_EQ(sentences.size(), 3u);
+    EXPECT_EQ(sentences[0], "白のキングが盤上にありません。");
+    EXPECT_EQ(sentences[2], "手番（白・黒）が選ばれていません。FEN には白番 (w) と書かれます。");
+
+    Form().PasteFENText("Pk6/8/8/8/8/8/8/KR5K w KQkq e3 200 0");
+    sentences.clear();
+    EXPECT_EQ(ShownWarnings(&sentences),
+              "白キングが2個 | 1・8段目にポーン | 手番でない黒に王手 | 半手計数が150超");
+    EXPECT_EQ(sentences[1],
+              "ポーンが 1 段目か 8 段目にあります（a8）。ポーンはそこには立てません。");
+    // The paste kept no castling rights and no en-passant square that the board
+    // does not allow; set by hand, they are warned about.
+    QTest::mouseClick(Controls().ChBoxCstlBkK, Qt::LeftButton);
+    Controls().EdEnPssnTgt->setText(QStringLiteral("e3"));
+    sentences.clear();
+    ShownWarnings(&sentences);
+    EXPECT_EQ(sentences[3], "アンパサン対象マス e3 は手番に合いません。白番なら 6 段目、黒番なら 3 "
+                            "段目のマスです。");
+    EXPECT_EQ(sentences[4],
+              "黒の 0-0 が可能になっていますが、キングが e8 に、ルークが h8 にそろっていません。");
+
+    // A legal position again: the warnings go.
+    Form().BtnIniArryClick();
+    EXPECT_EQ(ShownWarnings(), "");
+}
+
+TEST_F(StatusLineTest, FenFieldCopiesItsSelectionOnly) {
+    ShowAndActivate();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    FenField()->setFocus();
+    FenField()->selectAll();
+    QTest::keyClick(FenField(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(kIniFen));
+    EXPECT_FALSE(fake.clipboard.text.has_value()); // the menu command did not run
+
+    // Without a selection, Ctrl+C is the menu's: the text diagram is copied.
+    FenField()->deselect();
+    QTest::keyClick(FenField(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(fake.clipboard.text.has_value());
+    EXPECT_NE(fake.clipboard.text->find(kIniFen), std::string::npos);
+}
+
+TEST_F(StatusLineTest, ViewMenuHidesItAndTheChoiceIsRemembered) {
+    ctx.options.Load(PrefsDir() + "Options.dta"); // as at start-up
+    QMenuBar* bar = Form().menuBar();
+    ASSERT_GE(bar->actions().size(), 4);
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->menu()->objectName();
+    EXPECT_EQ(titles.indexOf("mView"), titles.indexOf("mEdit") + 1);
+    EXPECT_EQ(titles.indexOf("mMisc"), titles.indexOf("mView") + 1);
+    EXPECT_EQ(Controls().mView->title(), QStringLiteral(u"表示 (&V)"));
+    EXPECT_EQ(Controls().miStatusBar->text(), QStringLiteral(u"ステータスバー (&B)"));
+    EXPECT_TRUE(Controls().miStatusBar->isCheckable());
+    EXPECT_TRUE(Controls().miStatusBar->isChecked());
+
+    // Shown at first: the window is taller than client area and menu bar by the line.
+    ShowAndActivate();
+    const QSize client = Form().Client()->size();
+    const int shownHeight = Form().height();
+    EXPECT_TRUE(Line().isVisible());
+    EXPECT_EQ(shownHeight, client.height() + Form().menuBar()->height() + Line().height());
+
+    Controls().miStatusBar->trigger();
+    EXPECT_FALSE(Controls().miStatusBar->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().height() < shownHeight; }));
+    EXPECT_FALSE(Line().isVisible());
+    EXPECT_EQ(Form().Client()->size(), client); // the board area keeps its size
+    EXPECT_EQ(Form().height(), client.height() + Form().menuBar()->height());
+    std::string stored = test::ReadFile(PrefsDir() + "Options.dta");
+    EXPECT_NE(stored.find("StatusBar=0"), std::string::npos) << stored;
+
+    // The next window starts without it.
+    form.reset();
+    CreateForm();
+    EXPECT_FALSE(Controls().miStatusBar->isChecked());
+    EXPECT_FALSE(Form().Status()->isVisibleTo(&Form()));
+
+    // And shows it again from the menu.
+    Controls().miStatusBar->trigger();
+    EXPECT_TRUE(Form().Status()->isVisibleTo(&Form()));
+    stored = test::ReadFile(PrefsDir() + "Options.dta");
+    EXPECT_NE(stored.find("StatusBar=1"), std::string::npos) << stored;
+}
+
+TEST_F(StatusLineTest, CopiesOfAPositionWithWarningsFlash) {
+    ShowAndActivate();
+    // No warnings: copies do not flash.
+    Controls().miCopyFEN->trigger();
+    EXPECT_EQ(Line().FlashesStarted(), 0);
+
+    Form().PasteFENText("8/8/8/8/8/8/8/4K3 b - - 0 1"); // no black king
+    const std::string fen = "[FEN \"8/8/8/8/8/8/8/4K3 b - - 0 1\"]";
+    Controls().miCopyFEN->trigger();
+    EXPECT_EQ(fake.clipboard.text, fen); // copied as ever
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_EQ(Line().FlashesStarted(), 1);
+    EXPECT_TRUE(Line().IsFlashing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Line().IsFlashing(); }, 5000));
+
+    Controls().miCopyTxtDiaFEN->trigger();
+    EXPECT_EQ(Line().FlashesStarted(), 2);
+    fake.saveDialog.answer = docs.Path() + "pos.gif";
+    Controls().miSaveImg->trigger();
+    EXPECT_TRUE(FileExists(docs.Path() + "pos.gif"));
+    EXPECT_EQ(Line().FlashesStarted(), 3);
+
+    // A copy that fails does not flash.
+    fake.clipboard.failSet = true;
+    Controls().miCopyFEN->trigger();
+    EXPECT_EQ(Line().FlashesStarted(), 3);
+    fake.clipboard.failSet = false;
+
+    // Hidden, the line does not flash.
+    Controls().miStatusBar->trigger();
+    Controls().miCopyFEN->trigger();
+    EXPECT_EQ(Line().FlashesStarted(), 3);
+}
+
+TEST_F(StatusLineTest, PasteFindsTheFenAfterADateAndReadsDiagrams) {
+    fake.clipboard.text = Sj("2026/05/01 の局面です：") +
+                          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    Controls().miPasteFEN->trigger();
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_EQ(ShownFen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+
+    // A quoted diagram of the loaded template, without any FEN.
+    LnrBrdT brd = IniLnrBrd;
+    ClearBoard(brd);
+    brd[SqrName2Index("e1")] = WtKing;
+    brd[SqrName2Index("h1")] = WtRook;
+    brd[SqrName2Index("g8")] = BkKing;
+    std::string text = Sj("お返事です。\n");
+    for (const std::string& line : MakeTxtDia(ctx.textDiag, brd)) text += "> " + line + "\n";
+    fake.clipboard.text = text;
+    QTest::mouseClick(Controls().BtnFENPaste, Qt::LeftButton);
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_EQ(Form().LnrBrd(), brd);
+    test::ExpectPanel(Form(), "W1 B0 K1 Q0 k0 q0 ep:- 0 1");
+    EXPECT_EQ(Controls().SttTxtNumWt->text(), "2");
+
+    // Neither a FEN nor a diagram: the 64-squares message as ever.
+    fake.clipboard.text = "1/2-1/2";
+    Controls().miPasteFEN->trigger();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(Form().LnrBrd(), brd);
+}
+
+} // namespace
+} // namespace kivo
