@@ -12,7 +12,7 @@ namespace kivo {
 namespace {
 
 constexpr int FlashSteps = 6; // three times on and off
-constexpr int FlashMs = 180;
+constexpr int FlashMs = 250;
 const QColor FlashColor(255, 214, 64);
 
 } // namespace
