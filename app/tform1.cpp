@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "ui_tform1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
@@ -56,10 +57,25 @@ int MenuBarHeight(QMenuBar* bar, int width) {
 
 TForm1::TForm1(AppContext& ctx, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), ui_(new Ui::TForm1), canvas_(new Canvas) {
-    ui_->setupUi(this);
-
     InstallFontSubstitutes();
-    setFont(JapaneseFont(GothicFace, 12));
+    const QFont face = JapaneseFont(GothicFace, 12);
+    setFont(face);
+    {
+        // A line edit lays out its text while it is made, before it takes its
+        // parent's face, in the application's default face; with the window's face
+        // as that default meanwhile, the default face is not loaded for nothing.
+        const QFont appFont = QApplication::font();
+        QApplication::setFont(face);
+        ui_->setupUi(this);
+        QApplication::setFont(appFont);
+    }
+    // The two frames of the settings panel carry a style sheet, which keeps them
+    // and their controls from taking the window's face: they get it here.
+    for (QWidget* frame :
+         {static_cast<QWidget*>(ui_->RGrpWhichToMove), static_cast<QWidget*>(ui_->GroupBox1)}) {
+        frame->setFont(face);
+        for (QWidget* w : frame->findChildren<QWidget*>()) w->setFont(face);
+    }
     ui_->LblKomabako->setFont(JapaneseFont(MinchoFace, 11));
     // The labels were laid out to fit their texts; where the face in use sets a
     // text wider, the label grows to the right so that nothing is cut off.

@@ -259,6 +259,12 @@ std::size_t Utf8SequenceLength(std::string_view s) {
 }
 
 std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out) {
+    // ASCII alone needs no tables: a start-up that converts only ASCII names and
+    // numbers does not build them.
+    if (AsciiPrefix(cp932) == cp932.size()) {
+        for (const char c : cp932) *out++ = static_cast<unsigned char>(c);
+        return cp932.size();
+    }
     const Decoder decoder(Tables());
     const auto* p = reinterpret_cast<const unsigned char*>(cp932.data());
     const auto* const end = p + cp932.size();
@@ -278,6 +284,12 @@ std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out) {
 }
 
 std::string Utf16ToCp932(std::u16string_view utf16) {
+    const std::size_t nonAscii = CountNonAscii(utf16);
+    if (nonAscii == 0) { // ASCII alone needs no tables
+        std::string ascii(utf16.size(), '\0');
+        for (std::size_t i = 0; i < utf16.size(); ++i) ascii[i] = static_cast<char>(utf16[i]);
+        return ascii;
+    }
     const Cp932Tables& tables = Tables();
     const std::uint16_t* const encode = tables.encode.data();
     const bool dropsTags = tables.dropsTagCharacters;
@@ -285,7 +297,7 @@ std::string Utf16ToCp932(std::u16string_view utf16) {
     const char16_t* const end = p + utf16.size();
     // Every unit gives one byte, at most two: exact room for the ASCII, two bytes
     // for every other unit.
-    std::string out(utf16.size() + CountNonAscii(utf16), '\0');
+    std::string out(utf16.size() + nonAscii, '\0');
     char* o = out.data();
     while (p < end) {
         const char16_t c = *p;
@@ -320,6 +332,7 @@ std::string Utf16ToCp932(std::u16string_view utf16) {
 } // namespace codec
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+    if (codec::AsciiPrefix(cp932) == cp932.size()) return std::string(cp932); // no tables needed
     const codec::Decoder decoder(codec::Tables());
     const auto* p = reinterpret_cast<const unsigned char*>(cp932.data());
     const auto* const end = p + cp932.size();
@@ -355,6 +368,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
+    if (codec::AsciiPrefix(utf8) == utf8.size()) return std::string(utf8); // no tables needed
     const codec::Cp932Tables& tables = codec::Tables();
     const std::uint16_t* const encode = tables.encode.data();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());

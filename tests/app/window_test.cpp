@@ -182,6 +182,14 @@ TEST(MainWindowLayout, JapaneseFacesAreReallyUsed) {
     // The window font is what every other control inherits.
     EXPECT_EQ(QFontInfo(h.Controls().BtnClr->font()).family(), gothic.family());
     EXPECT_EQ(QFontInfo(form.font()).family(), gothic.family());
+    // Also the two frames of the settings panel, which carry a style sheet, and
+    // the controls in them.
+    for (const char* name :
+         {"RGrpWhichToMove", "GroupBox1", "Label3", "Label4", "ChBoxCstlBkQ", "ChBoxCstlWtK"}) {
+        const QFontInfo info(Find(&form, name)->font());
+        EXPECT_EQ(info.family(), gothic.family()) << name;
+        EXPECT_EQ(info.pixelSize(), 12) << name;
+    }
 }
 
 TEST_F(AppFixture, TabOrderFollowsTheLayout) {

@@ -274,6 +274,29 @@ TEST(Cp932Reference, DecodesEverySequenceLikeIconv) {
     EXPECT_EQ(failures, 0);
 }
 
+// A text of ASCII alone, which is converted without the tables, converts as iconv
+// converts it, every byte of 0 to 127 included.
+TEST(Cp932Reference, AsciiAloneLikeIconv) {
+    std::string ascii;
+    for (int b = 0; b < 128; ++b) ascii += static_cast<char>(b);
+    ascii += "FEN rnbqkbnr/8 w KQkq - 0 1 \\~";
+    Iconv toUtf8("UTF-8", "CP932");
+    Iconv fromUtf8("CP932", "UTF-8");
+    std::string utf8, cp932;
+    for (const char c : ascii) {
+        std::string out;
+        ASSERT_EQ(toUtf8.Convert({&c, 1}, out), Iconv::Result::Done) << int(c);
+        utf8 += out;
+        ASSERT_EQ(fromUtf8.Convert({&c, 1}, out), Iconv::Result::Done) << int(c);
+        cp932 += out;
+    }
+    EXPECT_EQ(Cp932ToUtf8(ascii), utf8);
+    EXPECT_EQ(Utf8ToCp932(ascii), cp932);
+    const QString text = ToQString(ascii);
+    EXPECT_EQ(text, QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size())));
+    EXPECT_EQ(FromQString(text), ascii);
+}
+
 // Runs of ASCII of every length between other characters: the ASCII is copied in
 // blocks, and every place a block can end in must be right.
 TEST(Cp932Reference, AsciiRunsOfEveryLengthLikeIconv) {
