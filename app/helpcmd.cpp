@@ -63,15 +63,17 @@ bool ReadBrowserLine(const std::string& path, std::string& line) {
     line.clear();
     std::string bytes;
     try {
-        if (!ReadFileBytes(path, bytes)) return false;
+        if (!ReadFirstLine(path, bytes)) return false;
     } catch (const KivoError& e) {
         throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
                         "\": " + e.Text());
     }
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    const bool utf8 = IsValidUtf8(bytes);
-    const std::vector<std::string> lines = SplitLines(bytes);
-    if (!lines.empty()) line = utf8 ? lines.front() : Cp932ToUtf8(lines.front());
+    if (IsUtf8Text(bytes)) {
+        if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+        line = bytes;
+    } else {
+        line = Cp932ToUtf8(bytes);
+    }
     return true;
 }
 

@@ -24,10 +24,10 @@ class IMessageBoxes;
 // an unclosed quote or a backslash at the very end.
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line);
 
-// The first line of a browser file as a native (UTF-8) text: a file that is not
-// valid UTF-8 is taken as code page 932. False, with no message, when no such
-// file can be opened (or it is a folder); throws KivoError with the
-// system's description when reading fails after it was opened.
+// The first line of a browser file as a native (UTF-8) text: a line that
+// IsUtf8Text does not call UTF-8 is taken as code page 932. False, with no
+// message, when no such file can be opened or it is no regular file; throws
+// KivoError with the system's description when reading fails after it was opened.
 bool ReadBrowserLine(const std::string& path, std::string& line);
 
 // The help command. Reads the first line of prefsDir + "favbrwsr.txt"; when it

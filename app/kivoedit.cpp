@@ -2,10 +2,36 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace kivo {
 
+namespace {
+
+class CharSetValidator : public QValidator {
+public:
+    CharSetValidator(KivoEdit::CharFilter filter, int maxLen, QObject* parent)
+        : QValidator(parent), filter_(std::move(filter)), maxLen_(maxLen) {}
+
+    State validate(QString& input, int&) const override {
+        if (input.size() > maxLen_) return Invalid;
+        for (QChar c : input)
+            if (c.unicode() < 0x20 || !filter_(c)) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    KivoEdit::CharFilter filter_;
+    int maxLen_;
+};
+
+} // namespace
+
 KivoEdit::KivoEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void KivoEdit::RestrictText(CharFilter filter, int maxLen) {
+    setValidator(new CharSetValidator(std::move(filter), maxLen, this));
+}
 
 void KivoEdit::setInputMethodOff(bool off) {
     imeOff_ = off;

@@ -20,6 +20,12 @@ public:
     using CharFilter = std::function<bool(QChar)>;
     void SetCharFilter(CharFilter filter) { filter_ = std::move(filter); }
 
+    // Text that reaches the field by any route (typing, an input method, paste from
+    // the context menu or Shift+Insert, the middle button, a drop) must be at most
+    // maxLen characters, each printable and passing the filter; any other change
+    // is refused whole. Text the program sets is not judged.
+    void RestrictText(CharFilter filter, int maxLen);
+
     // With the input method off, no input method composes text in the field.
     void setInputMethodOff(bool off);
     bool InputMethodOff() const { return imeOff_; }

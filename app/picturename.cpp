@@ -49,11 +49,12 @@ std::string DelFileExt(std::string_view path) {
 }
 
 std::string ReadLstFGName(const std::string& prefsDir) {
-    std::vector<std::string> lines;
-    if (!ReadTextFile(prefsDir + "LstFGName.dta", lines)) return std::string(DefaultLstFGName);
-    // A name, never a path: a hand-edited "../x" or "/tmp/x" must not send the
-    // next picture to a folder other than the one the save dialog shows.
-    return lines.empty() ? std::string() : std::string(FileNamePart(lines.front()));
+    // kivo's own code page 932 bytes, taken as they are; a name, never a path: a
+    // hand-edited "../x" or "/tmp/x" must not send the next picture to a folder
+    // other than the one the save dialog shows.
+    std::string line;
+    if (!ReadFirstLine(prefsDir + "LstFGName.dta", line)) return std::string(DefaultLstFGName);
+    return std::string(FileNamePart(line));
 }
 
 void WriteLstFGName(const std::string& prefsDir, const std::string& finalPath,

@@ -44,11 +44,12 @@ std::string TForm1::StoreFailureText(const std::string& reason) const {
 }
 
 void TForm1::ReadLastEditing() {
-    std::vector<std::string> lines;
-    if (!ReadTextFile(LastEditingPath(ctx_), lines)) return; // nothing stored: no message
+    // kivo's own code page 932 bytes, taken as they are.
+    std::string line;
+    if (!ReadFirstLine(LastEditingPath(ctx_), line)) return; // nothing stored: no message
     // The stored line goes straight to the paste logic; the clipboard keeps what the
     // user had copied.
-    PasteFENText(lines.empty() ? std::string() : lines.front());
+    PasteFENText(line);
 }
 
 void TForm1::BBtnSaveDiagClick() {

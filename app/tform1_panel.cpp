@@ -174,6 +174,8 @@ void TForm1::ConnectPanel() {
     ui.Ed1stMoveNum->SetCharFilter([](QChar c) { return CounterCharOk(c.unicode()); });
     ui.EdEnPssnTgt->SetCharFilter([](QChar c) { return EnPssnCharOk(c.unicode()); });
     ui.EdEnPssnTgt->setMaxLength(EnPssnMaxLen);
+    // Pasted or dropped text too: two single-byte characters of the set at most.
+    ui.EdEnPssnTgt->RestrictText([](QChar c) { return EnPssnCharOk(c.unicode()); }, EnPssnMaxLen);
     ui.EdHalfMove->setMaxLength(CounterMaxLen);
     ui.Ed1stMoveNum->setMaxLength(CounterMaxLen);
 

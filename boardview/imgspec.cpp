@@ -7,10 +7,13 @@
 #include "platform/qtcodec.h"
 #include "platform/rtl.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,23 +30,37 @@ constexpr std::int32_t MaxSqrSize = 1024;
 // coordinates derived from it stop fitting in 32 bits.
 constexpr std::int32_t MaxA8Offset = 1000000;
 
+// The line added to a message about one key: which file, where, which key.
+std::string KeyHint(const std::string& specDir, std::string_view key, bool nulFound) {
+    std::string hint = "\r\n" + std::string(SpecFileName) + Sj(" の ") + std::string(key) +
+                       Sj(" を直してください (フォルダー: ") + Utf8ToCp932(specDir) + ")";
+    if (nulFound) {
+        hint +=
+            "\r\n" + std::string(SpecFileName) +
+            Sj(" に NUL バイトがあります。UTF-16 ではなく Shift_JIS か UTF-8 で保存してください");
+    }
+    return hint;
+}
+
 // Reads one integer setting as the run-time library's conversion does; its
-// failure ends the start-up with the conversion's own message.
-std::int32_t ReadInt(const std::vector<std::string>& lines, std::string_view key) {
+// failure ends the start-up with the conversion's own message, followed by the
+// line that says where to mend it.
+std::int32_t ReadInt(const std::vector<std::string>& lines, std::string_view key,
+                     const std::string& hint) {
     const std::string text = ValueOf(lines, key);
     try {
         return StrToInt(text);
     } catch (const FatalConfigError&) {
         throw;
     } catch (const KivoError& e) {
-        throw FatalConfigError(e.Text());
+        throw FatalConfigError(e.Text() + hint);
     }
 }
 
-[[noreturn]] void OutOfRange(std::string_view key, const std::string& text,
-                             std::string_view range) {
+[[noreturn]] void OutOfRange(std::string_view key, const std::string& text, std::string_view range,
+                             const std::string& hint) {
     throw FatalConfigError(std::string(SpecFileName) + Sj(" の ") + std::string(key) + " '" + text +
-                           Sj("' は ") + std::string(range) + Sj("の整数ではありません"));
+                           Sj("' は ") + std::string(range) + Sj("の整数ではありません") + hint);
 }
 
 // A file name from ImgSpec.txt with every "\" made a "/", so that a set of
@@ -88,17 +105,11 @@ std::uint32_t U32(const unsigned char* p) {
 // False when the file is shorter than its BMP header promises. The bitmap loader
 // accepts a cut-off file and fills the missing rows, so this is checked here.
 // Headers that cannot be judged are left to the loader.
-bool BmpLengthComplete(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::int64_t fileSize = in.tellg();
-    in.seekg(0, std::ios::beg);
+bool BmpLengthComplete(std::string_view file) {
+    const auto fileSize = static_cast<std::int64_t>(file.size());
     std::array<unsigned char, 54> h{};
-    in.read(reinterpret_cast<char*>(h.data()), h.size());
-    const std::int64_t got = in.gcount();
+    const std::int64_t got = std::min<std::int64_t>(fileSize, 54);
+    std::memcpy(h.data(), file.data(), static_cast<std::size_t>(got));
     if (got < 26 || h[0] != 'B' || h[1] != 'M') {
         return got >= 26; // no BMP header at all: the loader refuses it
     }
@@ -145,18 +156,74 @@ bool BmpLengthComplete(const std::string& path) {
     return fileSize >= need;
 }
 
-// Loads a BMP file as an RGB32 picture. `namePart` names it in the message.
-QImage LoadBmp(const std::string& path, const std::string& namePart) {
+// The compression of a BMP with a Windows header: 1 RLE8, 2 RLE4; 0 for any other.
+std::uint32_t RleCompression(std::string_view file) {
+    if (file.size() < 34 || file[0] != 'B' || file[1] != 'M') return 0;
+    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
+    if (U32(&h[14]) < 40) return 0;
+    const std::uint32_t compression = U32(&h[30]);
+    return compression == 1 || compression == 2 ? compression : 0;
+}
+
+// The widest and tallest board picture a window can show.
+constexpr int MaxBoardSide = 32767;
+
+// Loads a BMP file as an RGB32 picture. `namePart` names it in the message; a
+// board picture (`board`) may be at most MaxBoardSide pixels wide and tall.
+QImage LoadBmp(const std::string& path, const std::string& namePart, bool board) {
     const auto unreadable = [&]() -> FatalConfigError {
         return FatalConfigError(namePart + Sj(" は読み込めないビットマップです"));
     };
-    if (!BmpLengthComplete(path)) {
+    // Read without blocking and only from a regular file, never more than the limit.
+    std::string bytes;
+    try {
+        if (!ReadFileBytes(path, bytes)) {
+            throw FatalConfigError(namePart + Sj(" を開けません"));
+        }
+    } catch (const FatalConfigError&) {
+        throw;
+    } catch (const KivoError& e) {
+        throw FatalConfigError(namePart + Sj(" を読み込めません: ") + e.Text());
+    }
+    if (!BmpLengthComplete(bytes)) {
         throw unreadable();
     }
-    QImageReader reader(PathToQString(path), "bmp");
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+
+    // The size from the header, judged before any pixel is read.
+    const QSize size = reader.size();
+    const auto sizeText = [&] {
+        return Sj("幅 ") + std::to_string(size.width()) + Sj(" × 高さ ") +
+               std::to_string(size.height()) + Sj(" 画素");
+    };
+    if (size.isValid()) {
+        const std::int64_t limitBytes = std::int64_t{QImageReader::allocationLimit()} << 20;
+        const std::int64_t needBytes = std::int64_t{size.width()} * size.height() * 4;
+        if (limitBytes > 0 && needBytes > limitBytes) {
+            throw FatalConfigError(namePart + Sj(" は大きすぎるビットマップです (") + sizeText() +
+                                   Sj("。読み込めるのは ") + std::to_string(limitBytes / 4) +
+                                   Sj(" 画素までです)"));
+        }
+        if (board && (size.width() > MaxBoardSide || size.height() > MaxBoardSide)) {
+            throw FatalConfigError(namePart + Sj(" は盤の絵として大きすぎます (") + sizeText() +
+                                   Sj("。盤の絵は幅も高さも ") + std::to_string(MaxBoardSide) +
+                                   Sj(" 画素までです)"));
+        }
+    }
+
+    QImage image;
+    if (RleCompression(bytes) != 0 && size.isValid()) {
+        // Run-length codes may leave pixels out (an early end of the bitmap or of
+        // a line, a delta): those take colour index 0, as the BMP format has it.
+        // The reader fills an image of its own size and format in place.
+        image = QImage(size, QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull() || image.width() < 1 || image.height() < 1) {
         throw unreadable();
     }
     image = image.convertToFormat(QImage::Format_RGB32);
@@ -167,9 +234,12 @@ QImage LoadBmp(const std::string& path, const std::string& namePart) {
 }
 
 // Steps of one picture: it must exist, be named .bmp, and load.
-QImage ReadPicture(const std::string& pictureDir, const std::string& value) {
+QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool board) {
     const std::string name = SlashSeparators(value);
     const std::string path = pictureDir + Cp932ToUtf8(name);
+    if (IsSpecialFile(path) && !DirExists(path)) { // a FIFO or a device is never read
+        throw FatalConfigError(value + Sj(" は通常のファイルではありません"));
+    }
     if (!FileExists(path)) {
         throw FatalConfigError(value + Sj(" が見つかりません"));
     }
@@ -177,7 +247,7 @@ QImage ReadPicture(const std::string& pictureDir, const std::string& value) {
     if (!HasBmpExtension(name)) {
         throw FatalConfigError(namePart + Sj("は .bmpではありません"));
     }
-    return LoadBmp(path, namePart);
+    return LoadBmp(path, namePart, board);
 }
 
 } // namespace
@@ -186,11 +256,18 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     ImgSpec spec;
 
     // 1. The preferences folder first, then the program's folder.
+    const auto notAFile = [](const std::string& path) {
+        if (IsSpecialFile(path))
+            throw FatalConfigError(Sj("ImgSpec.txt が通常のファイルではありません (") +
+                                   Utf8ToCp932(path) + ")");
+    };
     std::string specPath = prefsDir + std::string(SpecFileName);
     spec.PictureDir = prefsDir;
+    notAFile(specPath);
     if (!FileExists(specPath)) {
         specPath = exeDir + std::string(SpecFileName);
         spec.PictureDir = exeDir;
+        notAFile(specPath);
         if (!FileExists(specPath)) {
             throw FatalConfigError(Sj("ImgSpec.txt が見つかりません"));
         }
@@ -198,8 +275,9 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
 
     // 2. The five settings, the integers converted as they are read.
     std::vector<std::string> lines;
+    bool nulFound = false;
     try {
-        if (!ReadTextFile(specPath, lines)) {
+        if (!ReadTextFile(specPath, lines, &nulFound)) {
             throw FatalConfigError(Sj("ImgSpec.txt を開けません"));
         }
     } catch (const FatalConfigError&) {
@@ -207,27 +285,29 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     } catch (const KivoError& e) {
         throw FatalConfigError(Sj("ImgSpec.txt を読み込めません: ") + e.Text());
     }
+    const auto hint = [&](std::string_view key) { return KeyHint(spec.PictureDir, key, nulFound); };
     const std::string brdImg = ValueOf(lines, "BrdImg");
     const std::string pcsImg = ValueOf(lines, "PcsImg");
-    const std::int32_t sqrSize = ReadInt(lines, "SqrSize");
+    const std::int32_t sqrSize = ReadInt(lines, "SqrSize", hint("SqrSize"));
     if (sqrSize < 1 || sqrSize > MaxSqrSize) {
-        OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"));
+        OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"),
+                   hint("SqrSize"));
     }
-    const std::int32_t a8Left = ReadInt(lines, "a8Left");
+    const std::int32_t a8Left = ReadInt(lines, "a8Left", hint("a8Left"));
     if (a8Left < -MaxA8Offset || a8Left > MaxA8Offset) {
         OutOfRange("a8Left", ValueOf(lines, "a8Left"),
-                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"));
+                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"), hint("a8Left"));
     }
-    const std::int32_t a8Top = ReadInt(lines, "a8Top");
+    const std::int32_t a8Top = ReadInt(lines, "a8Top", hint("a8Top"));
     if (a8Top < -MaxA8Offset || a8Top > MaxA8Offset) {
         OutOfRange("a8Top", ValueOf(lines, "a8Top"),
-                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"));
+                   "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"), hint("a8Top"));
     }
     lines.clear();
 
     // 4, 5. The board picture, all of it, before the piece sheet.
-    spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg);
-    spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg);
+    spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
+    spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
 
     // 6. The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);

@@ -418,6 +418,29 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return out.Take(o);
 }
 
+bool IsValidCp932(std::string_view bytes) {
+    const codec::Decoder decoder(codec::Tables());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t len;
+        if (decoder.Char(p, end, len) == codec::kReplacement) return false;
+        p += len;
+    }
+    return true;
+}
+
+bool IsUtf8Text(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (!IsValidUtf8(bytes)) return false;
+    if (bytes.starts_with(bom)) return true;
+    return codec::AsciiPrefix(bytes) < bytes.size() && !IsValidCp932(bytes);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t n = bytes.size();

@@ -32,4 +32,15 @@ inline std::string Sj(std::string_view utf8Literal) {
 // True when the bytes form valid UTF-8 (an empty text and plain ASCII are valid).
 bool IsValidUtf8(std::string_view bytes);
 
+// True when every byte and byte pair is a character of code page 932 (plain
+// ASCII is valid; a lead byte at the very end is not).
+bool IsValidCp932(std::string_view bytes);
+
+// Whether a text file a user wrote is UTF-8 rather than code page 932: it must be
+// valid UTF-8, and either start with the UTF-8 byte-order mark or hold bytes that
+// cannot be code page 932 text. A file that reads as code page 932 is taken as
+// code page 932, so no Shift_JIS text is ever converted; Shift_JIS with
+// half-width katakana (0xC2 to 0xDF before 0x80 to 0xBF) is often valid UTF-8 too.
+bool IsUtf8Text(std::string_view bytes);
+
 } // namespace kivo

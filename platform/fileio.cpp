@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -139,42 +140,91 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
+namespace {
+
+// Opens a file for reading without blocking (a FIFO without a writer would block
+// for ever) and keeps it only when it is a regular file. -1 otherwise.
+int OpenRegular(const std::string& path, struct stat& st) {
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `room` bytes into buf; 0 at the end of the file.
+std::size_t ReadSome(int fd, char* buf, std::size_t room) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) ThrowSysError(errno);
+    }
+}
+
+} // namespace
+
+std::string FileTooLargeText(std::size_t maxBytes) {
+    return Sj("ファイルが大きすぎます (上限 ") + std::to_string(maxBytes) + Sj(" バイト)");
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    bytes.clear();
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
     if (fd < 0) return false;
     Fd file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return false; // a folder is no file
-
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throw KivoError(FileTooLargeText(maxBytes));
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowSysError(errno);
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+    // The file may grow while it is read: never past the limit.
+    while (const std::size_t n = ReadSome(fd, buf, sizeof buf)) {
+        if (n > maxBytes - bytes.size()) throw KivoError(FileTooLargeText(maxBytes));
+        bytes.append(buf, n);
     }
     if (const int err = file.Close()) ThrowSysError(err);
     return true;
 }
 
-bool ReadTextFile(const std::string& path, std::vector<std::string>& lines) {
+bool ReadFirstLine(const std::string& path, std::string& line) {
+    line.clear();
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
+    if (fd < 0) return false;
+    Fd file(fd);
+    char buf[4096];
+    while (line.size() < kMaxFirstLineBytes) {
+        const std::size_t n =
+            ReadSome(fd, buf, std::min(sizeof buf, kMaxFirstLineBytes - line.size()));
+        if (n == 0) break;
+        const std::string_view chunk(buf, n);
+        const std::size_t stop = chunk.find_first_of(std::string_view("\r\n\0", 3));
+        line.append(chunk.substr(0, stop));
+        if (stop != std::string_view::npos) break;
+    }
+    file.Close(); // read only: a failing close loses nothing
+    return true;
+}
+
+bool IsSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool* nulFound) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadFileBytes(path, bytes, kMaxTextFileBytes)) return false;
 
     std::string_view text = bytes;
     const std::size_t nul = text.find('\0');
+    if (nulFound) *nulFound = nul != std::string_view::npos;
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     std::string converted;
-    // UTF-8 (typically a file edited on Linux) becomes code page 932; pure ASCII is
-    // the same in both. Anything else is taken as code page 932 already.
-    if (IsValidUtf8(text)) {
+    if (IsUtf8Text(text)) {
         if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
         converted = Utf8ToCp932(text);
         text = converted;

@@ -2,6 +2,7 @@
 // paths (UTF-8 on Linux) with "/" separators.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,48 @@ namespace kivo {
 // no line end; a NUL byte ends the text. An empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Reads a whole file as it is. Returns false, with no message, when it cannot be
-// opened or is a folder; throws KivoError with the system's description when
-// reading fails after it was opened.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The most kivo reads of a whole file (ImgSpec.txt, TextDiag.txt, a bitmap): 256 MiB.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+// The most kivo reads of a text file (ImgSpec.txt, TextDiag.txt): 16 MiB.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
+// The most kivo reads of the first line of a one-line file (LastEditing.dta,
+// LstFGName.dta, favbrwsr.txt): 1 MiB. The rest of a longer line is left unread.
+inline constexpr std::size_t kMaxFirstLineBytes = std::size_t{1} << 20;
 
-// Reads a whole text file into lines (SplitLines). A file that is valid UTF-8 and
-// holds non-ASCII bytes (with or without a UTF-8 byte-order mark) is converted to
-// code page 932; every other file is taken as code page 932 bytes unchanged.
-// Returns false, with no message, when the file cannot be opened; throws KivoError
-// with the system's description when reading fails after it was opened.
-bool ReadTextFile(const std::string& path, std::vector<std::string>& lines);
+// Files are opened without blocking and only regular files (or links to them)
+// are read: a folder, FIFO, device or socket counts as a file that cannot be
+// opened, so a FIFO or /dev/zero in place of a file never hangs kivo.
+
+// Reads a whole regular file as it is. Returns false, with no message, when it
+// cannot be opened or is no regular file; throws KivoError with the system's
+// description when reading fails after it was opened, and FileTooLargeText when
+// the file holds more than maxBytes.
+bool ReadFileBytes(const std::string& path, std::string& bytes,
+                   std::size_t maxBytes = kMaxFileBytes);
+
+// The message of a file longer than kivo reads: "ファイルが大きすぎます (上限 N バイト)".
+std::string FileTooLargeText(std::size_t maxBytes);
+
+// Reads the first line of a regular file: the bytes up to the first CR, LF or NUL,
+// at most kMaxFirstLineBytes of them, and no byte further. The bytes are kept as
+// they are (no conversion). Returns false as ReadFileBytes does; throws KivoError
+// when reading fails after the file was opened.
+bool ReadFirstLine(const std::string& path, std::string& line);
+
+// True when something that is no regular file (a folder, FIFO, device, socket)
+// stands at the path, also behind a link.
+bool IsSpecialFile(const std::string& path);
+
+// Reads a whole text file a user wrote (at most kMaxTextFileBytes) into lines
+// (SplitLines). The file is converted from UTF-8 to code page 932 only when
+// IsUtf8Text says it is UTF-8 (the byte-order mark is dropped); every other file
+// is taken as code page 932 bytes unchanged. Returns false, with no message, when
+// the file cannot be opened or is no regular file; throws KivoError when reading
+// fails after it was opened or the file is too large.
+// `nulFound`, when given, tells whether the file held a NUL byte (a file saved as
+// UTF-16, say), where the text ends.
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines,
+                  bool* nulFound = nullptr);
 
 // Creates or replaces a file holding each line followed by CR LF. Throws KivoError
 // with the system's description when creating, writing or closing fails.

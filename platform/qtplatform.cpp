@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -40,7 +41,7 @@ QClipboard* Clipboard() {
 // A modal box with one "OK" button.
 void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                const QString& text) {
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon, caption, ShortLinesForDisplay(text), QMessageBox::NoButton, parent);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -91,6 +92,29 @@ QTranslator* InstallQtJapanese(QCoreApplication& app) {
         return nullptr;
     }
     return translator;
+}
+
+QString ShortLinesForDisplay(const QString& text, qsizetype maxLine) {
+    QString out;
+    out.reserve(std::min(text.size(), qsizetype{4096}));
+    qsizetype lineLength = 0;
+    bool cut = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lineLength = 0;
+            cut = false;
+            out += c;
+        } else if (lineLength < maxLine) {
+            ++lineLength;
+            out += c;
+        } else if (!cut) {
+            // A high surrogate whose partner is cut off goes too.
+            if (!out.isEmpty() && out.back().isHighSurrogate()) out.chop(1);
+            out += QChar(0x2026); // "…"
+            cut = true;
+        }
+    }
+    return out;
 }
 
 std::string ErrorReportText(const std::string& cp932) {

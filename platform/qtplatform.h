@@ -93,4 +93,9 @@ QTranslator* InstallQtJapanese(QCoreApplication& app);
 // added when the last character sorts after ".".
 std::string ErrorReportText(const std::string& cp932);
 
+// A message as its box shows it: a line longer than maxLine characters (a value
+// of megabytes from a damaged file) is cut there and ends in "…", so that the box
+// stays readable and is laid out at once. Shorter lines are kept as they are.
+QString ShortLinesForDisplay(const QString& text, qsizetype maxLine = 500);
+
 } // namespace kivo

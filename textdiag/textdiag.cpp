@@ -121,6 +121,9 @@ TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir) {
     std::string path;
     for (const std::string* dir : {&prefsDir, &exeDir}) {
         const std::string candidate = *dir + std::string(kFileName);
+        if (IsSpecialFile(candidate))
+            throw FatalConfigError(Sj("TextDiag.txt が通常のファイルではありません (") +
+                                   Utf8ToCp932(candidate) + ")");
         if (FileExists(candidate)) {
             path = candidate;
             break;

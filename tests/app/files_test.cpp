@@ -7,11 +7,13 @@
 #include "platform/cp932.h"
 #include "platform/fileio.h"
 #include "tests/app/appfixture.h"
+#include "textdiag/textdiag.h"
 
 #include <QImage>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 namespace kivo {
@@ -49,6 +51,59 @@ TEST_F(FilesTest, PositionWithJapaneseWrappersSurvivesARestart) {
     EXPECT_EQ(Form().PnlState(), settings);
     EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "c6");
     EXPECT_EQ(Form().PnlState().Ed1stMoveNum, "2");
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+// Shift_JIS with half-width katakana is often valid UTF-8 as well; kivo's own
+// files and the user's Shift_JIS files still come back byte for byte.
+TEST_F(FilesTest, ShiftJisHalfWidthKatakanaKeptByteForByte) {
+    const std::string te_su = "\xC3\xBD";     // "ﾃｽ": valid UTF-8 too (U+00FD)
+    const std::string na_ku = "\xC5\x83\x4E"; // "ﾅク": C5 83 is valid UTF-8 (U+0143)
+    const std::string shipped =
+        test::ReadFile(std::string(KIVO_SOURCE_DIR) + "/resources/TextDiag.txt");
+    // The shipped template with its BefFEN line replaced.
+    const auto templateWith = [&](const std::string& value) {
+        std::string text = shipped;
+        const std::size_t at = text.find("\r\nBefFEN=") + 2;
+        text.replace(at, text.find("\r\n", at) - at, "BefFEN=" + value);
+        test::WriteFile(PrefsDir() + "TextDiag.txt", text);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"a picture saved as ﾃｽ.gif is followed by ﾃｽ01.gif",
+         [&] {
+             std::string name;
+             WriteLstFGName(PrefsDir(), "/somewhere/" + Cp932ToUtf8(te_su) + ".gif", name);
+             EXPECT_EQ(name, te_su);
+             EXPECT_EQ(test::ReadFile(PrefsDir() + "LstFGName.dta"), te_su + "\r\n");
+             EXPECT_EQ(NextImgFileName(ReadLstFGName(PrefsDir())), te_su + "01");
+         }},
+        {"a template value ﾃｽ reads as ﾃｽ",
+         [&] {
+             templateWith(te_su);
+             EXPECT_EQ(ReadTextDiag(PrefsDir(), "/nonexistent/").BefFEN, te_su);
+         }},
+        {"with BefFEN ﾅク the stored position comes back",
+         [&] {
+             templateWith(na_ku);
+             ctx.textDiag = ReadTextDiag(PrefsDir(), "/nonexistent/");
+             ASSERT_EQ(ctx.textDiag.BefFEN, na_ku);
+             Form().PasteFENText(SicilianFen);
+             Store();
+             EXPECT_EQ(test::ReadFile(LastEditing()),
+                       na_ku + SicilianFen + ctx.textDiag.AftFEN + "\r\n");
+             const LnrBrdT board = Form().LnrBrd();
+             Restart();
+             EXPECT_EQ(Form().LnrBrd(), board);
+             EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "c6");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace kivo {
 namespace {
@@ -202,6 +205,46 @@ TEST_F(Panel, EnPassantFieldTakesSquareNameCharacters) {
     EXPECT_EQ(ed->text(), "");
     QTest::keyClicks(ed, "6");
     EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "6");
+}
+
+// Pasted text is judged by every route that pastes: what is not at most two
+// characters of the field's set never reaches the field.
+TEST_F(Panel, EnPassantFieldRefusesPastedTextOutsideItsSet) {
+    KivoEdit* ed = ui().EdEnPssnTgt;
+    struct Case {
+        QString pasted, result; // into a field holding "-", all of it selected
+    } cases[] = {
+        {QStringLiteral(u"ｅ３"), "-"},
+        {QStringLiteral(u"ｅ"), "-"},
+        {"e3x", "e3"}, // the length limit cuts a longer text, as it does typing
+        {"ex3", "-"},  // and what it keeps must pass too
+        {"E3", "-"},
+        {"e 3", "-"},
+        {"e\t", "-"},
+        {"e3", "e3"},
+        {"d6", "d6"},
+        {"h", "h"},
+    };
+    using Route = std::function<void()>;
+    const std::pair<const char*, Route> routes[] = {
+        {"paste()", [ed] { ed->paste(); }},
+        {"Shift+Insert", [ed] { QTest::keyClick(ed, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"insert()", [ed] { ed->insert(QGuiApplication::clipboard()->text()); }},
+    };
+    for (const auto& [name, paste] : routes) {
+        for (const Case& c : cases) {
+            Show(GameStart);
+            ed->setFocus();
+            ed->selectAll();
+            QGuiApplication::clipboard()->setText(c.pasted);
+            paste();
+            EXPECT_EQ(ed->text(), c.result) << name << " " << c.pasted.toStdString();
+            EXPECT_EQ(Form().PnlState().EdEnPssnTgt, FromQString(c.result)) << name;
+        }
+    }
+    // Text the program sets is not judged.
+    Show("W1 B0 K1 Q1 k1 q1 ep:e3 0 1");
+    EXPECT_EQ(ed->text(), "e3");
 }
 
 TEST_F(Panel, NumberFieldsTakeDigitsOnly) {

@@ -1,13 +1,19 @@
 #include "boardview/imgspec.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace kivo {
 namespace {
@@ -131,40 +137,50 @@ TEST(ImgSpec, FatalMessagesInOrder) {
         const char* what;
         std::initializer_list<const char*> lines; // nullptr-free; empty = no ImgSpec.txt
         const char* message;                      // UTF-8, turned into code page 932
-        bool pictures = true;
+        const char* key = nullptr;                // the key the added line names, if any
     };
     const Case cases[] = {
         {"no ImgSpec.txt", {}, "ImgSpec.txt が見つかりません"},
         {"SqrSize missing, before any picture",
          {"BrdImg=none.bmp", "PcsImg=none.gif", "a8Left=x", "a8Top=0"},
-         "'' は整数ではありません"},
+         "'' は整数ではありません",
+         "SqrSize"},
         {"blank before = makes another key",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize =32", "a8Left=0", "a8Top=0"},
-         "'' は整数ではありません"},
+         "'' は整数ではありません",
+         "SqrSize"},
         {"blank after the digits",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32 ", "a8Left=0", "a8Top=0"},
-         "'32 ' は整数ではありません"},
+         "'32 ' は整数ではありません",
+         "SqrSize"},
         {"SqrSize zero",
          {"BrdImg=none.bmp", "PcsImg=pcs.bmp", "SqrSize=0", "a8Left=x", "a8Top=0"},
-         "ImgSpec.txt の SqrSize '0' は 1 以上 1024 以下の整数ではありません"},
+         "ImgSpec.txt の SqrSize '0' は 1 以上 1024 以下の整数ではありません",
+         "SqrSize"},
         {"SqrSize negative",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=-$20", "a8Left=0", "a8Top=0"},
-         "ImgSpec.txt の SqrSize '-$20' は 1 以上 1024 以下の整数ではありません"},
+         "ImgSpec.txt の SqrSize '-$20' は 1 以上 1024 以下の整数ではありません",
+         "SqrSize"},
         {"SqrSize huge",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=100000", "a8Left=0", "a8Top=0"},
-         "ImgSpec.txt の SqrSize '100000' は 1 以上 1024 以下の整数ではありません"},
+         "ImgSpec.txt の SqrSize '100000' は 1 以上 1024 以下の整数ではありません",
+         "SqrSize"},
         {"a8Left not an integer, before a8Top and the pictures",
          {"BrdImg=none.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=1O", "a8Top=z"},
-         "'1O' は整数ではありません"},
+         "'1O' は整数ではありません",
+         "a8Left"},
         {"a8Left far outside",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=2000000000", "a8Top=0"},
-         "ImgSpec.txt の a8Left '2000000000' は -1000000 以上 1000000 以下の整数ではありません"},
+         "ImgSpec.txt の a8Left '2000000000' は -1000000 以上 1000000 以下の整数ではありません",
+         "a8Left"},
         {"a8Top missing",
          {"BrdImg=none.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=0"},
-         "'' は整数ではありません"},
+         "'' は整数ではありません",
+         "a8Top"},
         {"a8Top overflows",
          {"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=0", "a8Top=2147483648"},
-         "'2147483648' は整数ではありません"},
+         "'2147483648' は整数ではありません",
+         "a8Top"},
         {"board picture missing, value as written",
          {"BrdImg=sub\\none.gif", "PcsImg=none.bmp", "SqrSize=32", "a8Left=0", "a8Top=0"},
          "sub\\none.gif が見つかりません"},
@@ -211,7 +227,11 @@ TEST(ImgSpec, FatalMessagesInOrder) {
         std::filesystem::resize_file(f.exe + "sub/short.bmp",
                                      std::filesystem::file_size(f.exe + "sub/short.bmp") - 100);
         if (c.lines.size() > 0) WriteFile(f.exe + "ImgSpec.txt", SpecText(c.lines));
-        EXPECT_EQ(f.Fail(), Sj(c.message));
+        std::string expected = Sj(c.message);
+        if (c.key)
+            expected += Sj("\r\nImgSpec.txt の ") + c.key + Sj(" を直してください (フォルダー: ") +
+                        f.exe + ")";
+        EXPECT_EQ(f.Fail(), expected);
     }
 }
 
@@ -311,6 +331,210 @@ TEST(ImgSpec, UnopenableImgSpecIsNamed) {
         GTEST_SKIP() << "this user can read any file";
     }
     EXPECT_EQ(f.Fail(), Sj("ImgSpec.txt を開けません"));
+}
+
+// The header of a BMP with a 40-byte information header and a palette of
+// `colours` entries (blue, green, red, 0 each); the pixel data follows.
+std::string BmpHeader(int w, int h, int bits, int compression, std::uint32_t dataSize,
+                      const std::vector<std::uint32_t>& palette) {
+    std::string b;
+    auto u16 = [&](std::uint32_t v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const std::uint32_t off = 14 + 40 + 4 * std::uint32_t(palette.size());
+    b += "BM";
+    u32(off + dataSize);
+    u32(0);
+    u32(off);
+    u32(40);
+    u32(std::uint32_t(w));
+    u32(std::uint32_t(h));
+    u16(1);
+    u16(std::uint32_t(bits));
+    u32(std::uint32_t(compression));
+    u32(dataSize);
+    u32(2835);
+    u32(2835);
+    u32(std::uint32_t(palette.size()));
+    u32(0);
+    for (std::uint32_t rgb : palette) u32(rgb & 0xFFFFFF);
+    return b;
+}
+
+// A valid ImgSpec.txt and piece sheet in the program folder, with the board
+// picture named brd.bmp.
+void SpecWithBoard(Folders& f) {
+    WriteBmp(f.exe + "pcs.bmp", 13 * 8, 16);
+    WriteFile(f.exe + "ImgSpec.txt",
+              SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=8", "a8Left=0", "a8Top=0"}));
+}
+
+// Run-length codes that leave pixels out: every pixel they do not write takes
+// colour index 0, whatever the memory held (valgrind checks the "whatever").
+TEST(ImgSpec, RleGapsTakeColourIndexZero) {
+    const std::uint32_t c0 = 0x102030, c1 = 0xC08040;
+    struct Case {
+        const char* what;
+        int bits, compression;
+        std::string codes;                        // bottom row first
+        std::vector<std::pair<int, int>> written; // pixels of index 1 (x, y from the top)
+    } cases[] = {
+        {"RLE8 early end of bitmap",
+         8,
+         1,
+         std::string("\x03\x01\x00\x01", 4),
+         {{0, 3}, {1, 3}, {2, 3}}},
+        {"RLE8 early end of line, then a run",
+         8,
+         1,
+         std::string("\x02\x01\x00\x00\x01\x01\x00\x01", 8),
+         {{0, 3}, {1, 3}, {0, 2}}},
+        {"RLE8 delta",
+         8,
+         1,
+         std::string("\x01\x01\x00\x02\x03\x02\x01\x01\x00\x01", 10),
+         {{0, 3}, {4, 1}}},
+        {"RLE8 no codes at all", 8, 1, std::string("\x00\x01", 2), {}},
+        {"RLE4 early end of bitmap",
+         4,
+         2,
+         std::string("\x03\x11\x00\x01", 4),
+         {{0, 3}, {1, 3}, {2, 3}}},
+        {"RLE4 delta",
+         4,
+         2,
+         std::string("\x01\x11\x00\x02\x02\x01\x02\x11\x00\x01", 10),
+         {{0, 3}, {3, 2}, {4, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        SpecWithBoard(f);
+        WriteFile(f.exe + "brd.bmp",
+                  BmpHeader(8, 4, c.bits, c.compression, std::uint32_t(c.codes.size()), {c0, c1}) +
+                      c.codes);
+        const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
+        ASSERT_EQ(spec.BrdBmp.size(), QSize(8, 4));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool one = std::find(c.written.begin(), c.written.end(),
+                                           std::make_pair(x, y)) != c.written.end();
+                EXPECT_EQ(spec.BrdBmp.pixel(x, y), QRgb(0xFF000000 | (one ? c1 : c0)))
+                    << x << "," << y;
+            }
+    }
+}
+
+// What stands in place of ImgSpec.txt or a picture, and files beyond the limits:
+// a message that names the file, at once.
+TEST(ImgSpec, SpecialAndHugeFilesAreNamed) {
+    const struct {
+        const char* what;
+        std::function<void(Folders&)> make;
+        std::function<std::string(Folders&)> message;
+    } cases[] = {
+        {"ImgSpec.txt a FIFO",
+         [](Folders& f) { ASSERT_EQ(::mkfifo((f.prefs + "ImgSpec.txt").c_str(), 0600), 0); },
+         [](Folders& f) {
+             return Sj("ImgSpec.txt が通常のファイルではありません (") + f.prefs + "ImgSpec.txt)";
+         }},
+        {"ImgSpec.txt a link to /dev/zero",
+         [](Folders& f) { std::filesystem::create_symlink("/dev/zero", f.exe + "ImgSpec.txt"); },
+         [](Folders& f) {
+             return Sj("ImgSpec.txt が通常のファイルではありません (") + f.exe + "ImgSpec.txt)";
+         }},
+        {"ImgSpec.txt of 1 GB",
+         [](Folders& f) {
+             WriteFile(f.exe + "ImgSpec.txt", "BrdImg=brd.bmp\r\n");
+             std::filesystem::resize_file(f.exe + "ImgSpec.txt", std::uintmax_t{1} << 30);
+         },
+         [](Folders&) {
+             return Sj("ImgSpec.txt を読み込めません: ") + FileTooLargeText(kMaxTextFileBytes);
+         }},
+        {"board picture a FIFO",
+         [](Folders& f) {
+             SpecWithBoard(f);
+             ASSERT_EQ(::mkfifo((f.exe + "brd.bmp").c_str(), 0600), 0);
+         },
+         [](Folders&) { return Sj("brd.bmp は通常のファイルではありません"); }},
+        {"board picture a link to /dev/zero",
+         [](Folders& f) {
+             SpecWithBoard(f);
+             std::filesystem::create_symlink("/dev/zero", f.exe + "brd.bmp");
+         },
+         [](Folders&) { return Sj("brd.bmp は通常のファイルではありません"); }},
+        {"board picture of 1 GB",
+         [](Folders& f) {
+             SpecWithBoard(f);
+             WriteBmp(f.exe + "brd.bmp", 64, 64);
+             std::filesystem::resize_file(f.exe + "brd.bmp", std::uintmax_t{1} << 30);
+         },
+         [](Folders&) {
+             return Sj("brd.bmp を読み込めません: ") + FileTooLargeText(kMaxFileBytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        c.make(f);
+        EXPECT_EQ(f.Fail(), c.message(f));
+    }
+}
+
+// An ImgSpec.txt saved as UTF-16: the key's message says so.
+TEST(ImgSpec, Utf16SpecIsNamed) {
+    Folders f;
+    f.GoodPictures(f.exe);
+    const std::string text =
+        "BrdImg=brd.bmp\r\nPcsImg=pcs.bmp\r\nSqrSize=32\r\na8Left=0\r\na8Top=0\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : text) utf16 += std::string{ch, '\0'};
+    WriteFile(f.exe + "ImgSpec.txt", utf16);
+    EXPECT_EQ(
+        f.Fail(),
+        Sj("'' は整数ではありません\r\nImgSpec.txt の SqrSize を直してください (フォルダー: ") +
+            f.exe +
+            Sj(")\r\nImgSpec.txt に NUL バイトがあります。UTF-16 ではなく Shift_JIS か UTF-8 "
+               "で保存してください"));
+}
+
+// A picture too large to load, and a board too large for a window: each refused
+// with its size and the limit, before its pixels are read.
+TEST(ImgSpec, OversizedPicturesAreRefusedWithTheLimit) {
+    const std::int64_t limitPixels = (std::int64_t{QImageReader::allocationLimit()} << 20) / 4;
+    {
+        // 6000 x 6000 with one byte a pixel: the file is 36 MB (sparse), the
+        // picture in memory 144 MB.
+        Folders f;
+        SpecWithBoard(f);
+        const std::uint32_t data = 6000u * 6000u;
+        WriteFile(f.exe + "brd.bmp", BmpHeader(6000, 6000, 8, 0, data, {0, 0xFFFFFF}));
+        std::filesystem::resize_file(f.exe + "brd.bmp",
+                                     std::filesystem::file_size(f.exe + "brd.bmp") + data);
+        if (6000 * 6000 <= limitPixels) GTEST_SKIP() << "Qt loads pictures of this size here";
+        EXPECT_EQ(
+            f.Fail(),
+            Sj("brd.bmp は大きすぎるビットマップです (幅 6000 × 高さ 6000 画素。読み込めるのは ") +
+                std::to_string(limitPixels) + Sj(" 画素までです)"));
+    }
+    for (const QSize size : {QSize(32768, 1), QSize(1, 32768)}) {
+        Folders f;
+        SpecWithBoard(f);
+        const std::uint32_t stride = (std::uint32_t(size.width()) + 3) / 4 * 4;
+        WriteFile(f.exe + "brd.bmp", BmpHeader(size.width(), size.height(), 8, 0,
+                                               stride * size.height(), {0, 0xFFFFFF}) +
+                                         std::string(stride * size.height(), '\1'));
+        EXPECT_EQ(f.Fail(), Sj("brd.bmp は盤の絵として大きすぎます (幅 ") +
+                                std::to_string(size.width()) + Sj(" × 高さ ") +
+                                std::to_string(size.height()) +
+                                Sj(" 画素。盤の絵は幅も高さも 32767 画素までです)"));
+    }
+    // The piece sheet has no such limit.
+    Folders f;
+    WriteBmp(f.exe + "brd.bmp", 296, 304);
+    WriteBmp(f.exe + "pcs.bmp", 13 * 2600, 4);
+    WriteFile(f.exe + "ImgSpec.txt",
+              SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=2", "a8Left=0", "a8Top=0"}));
+    EXPECT_EQ(ReadImgSpec(f.prefs, f.exe).PcsBmp.width(), 13 * 2600);
 }
 
 } // namespace

@@ -145,5 +145,81 @@ TEST(Cp932, IsValidUtf8) {
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << Hex(c.bytes);
 }
 
+TEST(Cp932, IsValidCp932) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain ascii\r\n", true},
+        {"\x93\xFA\x96\x7B \xB1\xDF", true}, // kanji and half-width katakana
+        {"\x81\x40\x83\x5C", true},          // ideographic space, "ソ"
+        {"\x93", false},                     // a lead byte at the end
+        {"\x93\x20", false},                 // a lead byte before a blank
+        {"\x85\x40", false},                 // an empty row
+        {"\xA0", false},
+        {"\xFD", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidCp932(c.bytes), c.valid) << Hex(c.bytes);
+}
+
+// Shift_JIS text a user wrote is never taken as UTF-8, though half-width
+// katakana (0xC2 to 0xDF before 0x80 to 0xBF) and kanji whose bytes are 0xE0 to
+// 0xEF and 0x80 to 0xBF often form valid UTF-8 with what follows them.
+TEST(IsUtf8Text, NeverTakesShiftJisSamples) {
+    std::vector<std::string> neighbours = {
+        Sj("漢"), Sj("局面"), Sj("盤"),   Sj("テスト"), Sj("ク"), Sj("あ"),
+        Sj("　"), Sj("ー"),   Sj("１２"), Sj("ＡＢ"),   Sj("①"),  Sj("─"),
+    };
+    // Every double-byte character whose two bytes could start a UTF-8 sequence of
+    // three: lead 0xE0 to 0xEF, second byte 0x80 to 0xBF.
+    int risky = 0;
+    for (int lead = 0xE0; lead <= 0xEF; ++lead)
+        for (int trail = 0x80; trail <= 0xBF; ++trail) {
+            const std::string c{static_cast<char>(lead), static_cast<char>(trail)};
+            if (IsValidCp932(c)) {
+                neighbours.push_back(c);
+                ++risky;
+            }
+        }
+    ASSERT_GT(risky, 100); // the table knows the second level of kanji
+    int utf8Valid = 0;
+    for (int k = 0xA1; k <= 0xDF; ++k) { // all 63 half-width katakana
+        const std::string kana(1, static_cast<char>(k));
+        for (int k2 = 0xA1; k2 <= 0xDF; ++k2) {
+            const std::string text = kana + static_cast<char>(k2);
+            utf8Valid += IsValidUtf8(text);
+            EXPECT_FALSE(IsUtf8Text(text)) << Hex(text);
+        }
+        for (const std::string& n : neighbours) {
+            for (const std::string& text :
+                 {kana + n, n + kana, n + kana + n, kana + n + kana, "BefFEN='" + kana + n + "'",
+                  "BrdImg=" + n + kana + ".bmp\r\nPcsImg=" + kana + kana + ".bmp\r\n"}) {
+                utf8Valid += IsValidUtf8(text);
+                EXPECT_FALSE(IsUtf8Text(text)) << Hex(text);
+            }
+        }
+    }
+    EXPECT_GT(utf8Valid, 1000); // many of them are valid UTF-8: the rule is what keeps them
+}
+
+TEST(IsUtf8Text, TakesUtf8ThatCannotBeShiftJis) {
+    struct Case {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"", false},
+        {"ascii only=1\r\n", false},                  // the same either way
+        {"\xEF\xBB\xBF" + std::string("日本"), true}, // a byte-order mark decides
+        {"\xEF\xBB\xBF" + std::string("ascii"), true},
+        {"\xEF\xBB\xBF\x93\xFA", false}, // no valid UTF-8 after it
+        {"BefFEN='局面図です：'", true},
+        {"８ ・・・・・・・・\r\n７ ・・・・・・・・", true},
+        {"BrdImg=ボード.bmp", true},
+        {"日本", false}, // these six bytes are also two kanji and two half-width katakana
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << Hex(c.bytes);
+}
+
 } // namespace
 } // namespace kivo

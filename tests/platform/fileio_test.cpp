@@ -1,3 +1,4 @@
+#include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
@@ -69,13 +70,20 @@ TEST(ReadTextFile, EncodingDetection) {
     } cases[] = {
         {"ascii", "Key=Value\r\nx\n", {"Key=Value", "x"}},
         {"code page 932 kept", "\x93\xFA\x96\x7B\r\n\x95\x5C", {"\x93\xFA\x96\x7B", "\x95\x5C"}},
-        {"utf-8 converted", "日本\n表=ソ\n", {"\x93\xFA\x96\x7B", "\x95\x5C=\x83\x5C"}},
+        {"utf-8 converted",
+         "日本です\n表=ソ\n",
+         {"\x93\xFA\x96\x7B\x82\xC5\x82\xB7", "\x95\x5C=\x83\x5C"}},
+        {"utf-8 that is code page 932 too is kept", "日本\n", {"\xE6\x97\xA5\xE6\x9C\xAC"}},
+        {"half-width katakana after kanji kept",
+         "\x8B\xC7\x96\xCA\xC3\xBD",
+         {"\x8B\xC7\x96\xCA\xC3\xBD"}},
         {"utf-8 with byte-order mark", "\xEF\xBB\xBF日本\r\n", {"\x93\xFA\x96\x7B"}},
         {"byte-order mark before ascii", "\xEF\xBB\xBFKey=1\r\n", {"Key=1"}},
         {"byte-order mark on code page 932 kept",
          "\xEF\xBB\xBF\x93\xFA\r\n",
          {"\xEF\xBB\xBF\x93\xFA"}},
         {"half-width katakana alone is code page 932", "\xB1\xB2", {"\xB1\xB2"}},
+        {"half-width katakana that is valid UTF-8 too", "Key=\xC3\xBD\r\n", {"Key=\xC3\xBD"}},
         {"NUL ends the text", std::string("a\r\nb\0\xFF\xFE", 7), {"a", "b"}},
         {"empty file", "", {}},
     };
@@ -87,6 +95,92 @@ TEST(ReadTextFile, EncodingDetection) {
         ASSERT_TRUE(ReadTextFile(path, lines)) << c.name;
         EXPECT_EQ(lines, c.lines) << c.name;
     }
+}
+
+// What stands in place of a file: each is a file that cannot be opened, at once,
+// for every reader.
+TEST(FileReaders, SpecialFilesCountAsUnopenable) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.Path() + "zero";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string folder = dir.Path() + "folder";
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, zero, folder, std::string("/dev/null")}) {
+        std::string bytes = "old";
+        Lines lines = {"old"};
+        EXPECT_FALSE(ReadFileBytes(path, bytes)) << path;
+        EXPECT_FALSE(ReadFirstLine(path, bytes)) << path;
+        EXPECT_FALSE(ReadTextFile(path, lines)) << path;
+        EXPECT_TRUE(IsSpecialFile(path)) << path;
+        EXPECT_EQ(lines, Lines{"old"});
+    }
+    WriteFile(dir.Path() + "plain", "x");
+    EXPECT_FALSE(IsSpecialFile(dir.Path() + "plain"));
+    EXPECT_FALSE(IsSpecialFile(dir.Path() + "missing"));
+    std::filesystem::create_symlink(dir.Path() + "missing", dir.Path() + "dangling");
+    EXPECT_FALSE(IsSpecialFile(dir.Path() + "dangling")); // nothing there
+}
+
+TEST(ReadFirstLine, StopsAtTheFirstLineEndAndTheCap) {
+    struct Case {
+        const char* name;
+        std::string bytes, line;
+    } cases[] = {
+        {"empty", "", ""},
+        {"CR LF", "first\r\nsecond\r\n", "first"},
+        {"LF", "a b\nc", "a b"},
+        {"CR", "a\rb", "a"},
+        {"NUL", std::string("ab\0cd\r\n", 7), "ab"},
+        {"no line end", "only", "only"},
+        {"bytes kept", "\xC3\xBD\x83\x4E\r\n", "\xC3\xBD\x83\x4E"}, // valid UTF-8, not converted
+        {"byte-order mark kept", "\xEF\xBB\xBFx\r\n", "\xEF\xBB\xBFx"},
+        {"line at the cap", std::string(kMaxFirstLineBytes, 'a') + "\r\n",
+         std::string(kMaxFirstLineBytes, 'a')},
+        {"line beyond the cap", std::string(kMaxFirstLineBytes + 5000, 'b'),
+         std::string(kMaxFirstLineBytes, 'b')},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.Path() + "f.dta";
+        WriteFile(path, c.bytes);
+        std::string line = "old";
+        ASSERT_TRUE(ReadFirstLine(path, line)) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+    }
+    std::string line = "old";
+    EXPECT_FALSE(ReadFirstLine(dir.Path() + "missing", line));
+    EXPECT_EQ(line, "");
+}
+
+// A huge file is read only up to its first line end: the rest is never touched,
+// which a sparse file of 1 GB with a hole after the first line shows without
+// using the disk (reading the hole would take seconds and a gigabyte).
+TEST(ReadFirstLine, HugeFileReadOnlyToTheLineEnd) {
+    TempDir dir;
+    const std::string path = dir.Path() + "LastEditing.dta";
+    WriteFile(path, "8/8/8/8/8/8/8/8 w - - 0 1\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+    std::string line;
+    ASSERT_TRUE(ReadFirstLine(path, line));
+    EXPECT_EQ(line, "8/8/8/8/8/8/8/8 w - - 0 1");
+    // The whole-file readers refuse it with the limit in the message.
+    std::string bytes;
+    EXPECT_EQ(ErrorText([&] { ReadFileBytes(path, bytes); }), FileTooLargeText(kMaxFileBytes));
+    Lines lines;
+    EXPECT_EQ(ErrorText([&] { ReadTextFile(path, lines); }), FileTooLargeText(kMaxTextFileBytes));
+    EXPECT_EQ(FileTooLargeText(1024), Sj("ファイルが大きすぎます (上限 1024 バイト)"));
+}
+
+TEST(ReadFileBytes, LimitIsInclusive) {
+    TempDir dir;
+    const std::string path = dir.Path() + "f";
+    WriteFile(path, "12345");
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, bytes, 5));
+    EXPECT_EQ(bytes, "12345");
+    EXPECT_EQ(ErrorText([&] { ReadFileBytes(path, bytes, 4); }), FileTooLargeText(4));
 }
 
 TEST(ReadTextFile, ReadFailureAfterOpenThrowsSystemText) {

@@ -111,11 +111,18 @@ TEST(QtCodec, ClipboardTextTakesUnicodeSpacesAsBlanks) {
         char16_t unit;
         std::string cp932; // what stands between "b" and "KQkq"
     } cases[] = {
-        {0x00A0, " "}, {0x2000, " "}, {0x2005, " "},        {0x200A, " "},
-        {0x202F, " "}, {0x205F, " "}, {0x3000, "\x81\x40"}, // the ideographic space keeps its own
-                                                            // code
-        {0x200B, q},                                        // the zero-width space is no space
-        {0x1FFF, q},   {0x2060, q},   {0x2028, q},          // the line separator neither
+        {0x00A0, " "},
+        {0x2000, " "},
+        {0x2005, " "},
+        {0x200A, " "},
+        {0x202F, " "},
+        {0x205F, " "},
+        {0x3000, "\x81\x40"}, // the ideographic space keeps its own
+                              // code
+        {0x200B, q},          // the zero-width space is no space
+        {0x1FFF, q},
+        {0x2060, q},
+        {0x2028, q}, // the line separator neither
     };
     for (const Case& c : cases) {
         const QString text = QStringLiteral("b") + QChar(c.unit) + QStringLiteral("KQkq");
@@ -140,6 +147,28 @@ TEST(QtCodec, NativePaths) {
     const std::string path = "/home/u/\xE6\x97\xA5\xE6\x9C\xAC/board 1.gif"; // UTF-8
     EXPECT_EQ(PathToQString(path), QStringLiteral("/home/u/日本/board 1.gif"));
     EXPECT_EQ(PathFromQString(PathToQString(path)), path);
+}
+
+TEST(ShortLinesForDisplay, CutsOnlyLongLines) {
+    const QString ell(QChar(0x2026));
+    struct Case {
+        QString text, shown;
+    } cases[] = {
+        {"", ""},
+        {"abcde\r\n\r\nxyz", "abcde\r\n\r\nxyz"},
+        {"abcdef", "abcde" + ell},
+        {"abcdefgh\r\n123456\r\n12345", "abcde" + ell + "\r\n12345" + ell + "\r\n12345"},
+        {QStringLiteral(u"局面図です。"), QStringLiteral(u"局面図です") + ell},
+        {QString::fromUtf8("abcd😀x"), "abcd" + ell}, // no half of a surrogate pair
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortLinesForDisplay(c.text, 5), c.shown) << c.text.toStdString();
+
+    // Ten million characters in one line: the box gets the start of it.
+    const QString huge = "'" + QString(10'000'000, QLatin1Char('a')) +
+                         QStringLiteral(u"' は整数ではありません\r\nImgSpec.txt");
+    const QString shown = ShortLinesForDisplay(huge);
+    EXPECT_EQ(shown, "'" + QString(499, QLatin1Char('a')) + ell + "\r\nImgSpec.txt");
 }
 
 TEST(ErrorReportText, FullStopAfterCharactersSortingAfterDot) {

@@ -5,7 +5,9 @@
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -229,6 +231,39 @@ TEST(ReadTextDiag, MissingFileIsFatal) {
         ADD_FAILURE() << "no error";
     } catch (const FatalConfigError& e) {
         EXPECT_EQ(e.Text(), Sj("TextDiag.txt が見つかりません"));
+    }
+}
+
+// What stands in place of TextDiag.txt: its message at once, never a hang.
+TEST(ReadTextDiag, SpecialAndHugeFilesAreNamed) {
+    const auto fail = [](const std::string& prefs, const std::string& exe) {
+        try {
+            ReadTextDiag(prefs, exe);
+        } catch (const FatalConfigError& e) {
+            return e.Text();
+        }
+        return std::string("(no failure)");
+    };
+    {
+        test::TempDir prefs, exe;
+        ASSERT_EQ(::mkfifo((prefs.Path() + "TextDiag.txt").c_str(), 0600), 0);
+        EXPECT_EQ(fail(prefs.Path(), exe.Path()),
+                  Sj("TextDiag.txt が通常のファイルではありません (") + prefs.Path() +
+                      "TextDiag.txt)");
+    }
+    {
+        test::TempDir prefs, exe;
+        std::filesystem::create_symlink("/dev/zero", exe.Path() + "TextDiag.txt");
+        EXPECT_EQ(fail(prefs.Path(), exe.Path()),
+                  Sj("TextDiag.txt が通常のファイルではありません (") + exe.Path() +
+                      "TextDiag.txt)");
+    }
+    {
+        test::TempDir prefs, exe;
+        test::WriteFile(prefs.Path() + "TextDiag.txt", "x\r\nLines=0\r\n");
+        std::filesystem::resize_file(prefs.Path() + "TextDiag.txt", std::uintmax_t{1} << 30);
+        EXPECT_EQ(fail(prefs.Path(), exe.Path()),
+                  Sj("TextDiag.txt を読み込めません: ") + FileTooLargeText(kMaxTextFileBytes));
     }
 }
 
