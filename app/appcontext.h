@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "textdiag/textdiag.h"
 
+#include <optional>
 #include <string>
 
 namespace kivo {
@@ -18,6 +19,7 @@ struct AppContext {
     std::string PrefsDir; // documents folder + "kivo_Prefs/"
     ImgSpec imgSpec;
     TextDiag textDiag;
+    std::optional<TextDiag> textDiagBk;   // TextDiagBk.txt: the diagram seen from Black's side
     std::string LstFGName = "ChDiag0000"; // code page 932
     Options options;                      // kivo's remembered choices (PrefsDir + "Options.dta")
 };

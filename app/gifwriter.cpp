@@ -302,6 +302,18 @@ IndexedImage ReduceColours(const QImage& image) {
     return out;
 }
 
+QImage GifPixels(const QImage& image) {
+    const IndexedImage pic = ReduceColours(image);
+    if (pic.exact) return image.convertToFormat(QImage::Format_RGB32);
+    QImage out(pic.width, pic.height, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const std::uint8_t* idx = pic.indices.data() + static_cast<std::ptrdiff_t>(y) * pic.width;
+        for (int x = 0; x < pic.width; ++x) row[x] = 0xFF000000u | pic.palette[idx[x]];
+    }
+    return out;
+}
+
 void WriteGif(const QImage& image, const std::string& nativePath) {
     if (image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF)
         Fail("GIF にできない大きさの画像です", nativePath,

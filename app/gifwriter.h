@@ -23,6 +23,10 @@ struct IndexedImage {
 // crisp.
 IndexedImage ReduceColours(const QImage& image);
 
+// The picture exactly as a GIF file of it holds it (RGB32): the picture itself
+// when it has at most 256 colours, its reduction otherwise.
+QImage GifPixels(const QImage& image);
+
 // Writes the picture as a GIF file at `nativePath`, creating or replacing it
 // (permissions 0666 less the umask) through WriteFileAtomic: the file appears
 // complete or not at all, and a failure leaves the file that was there untouched.

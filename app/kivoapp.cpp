@@ -85,6 +85,7 @@ bool KivoApp::Start() {
         ctx_.LstFGName = ReadLstFGName(ctx_.PrefsDir);
         ctx_.options.Load(ctx_.PrefsDir + "Options.dta");
         ctx_.textDiag = ReadTextDiag(ctx_.PrefsDir, ctx_.ExeDir);
+        ctx_.textDiagBk = ReadTextDiagBk(ctx_.PrefsDir, ctx_.ExeDir);
     } catch (const KivoError& e) {
         // FatalConfigError, and anything else that stops a reader, ends the program.
         FatalCfgError(e.Text());

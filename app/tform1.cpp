@@ -95,7 +95,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
 
     // The separator lines of the menus, in menu order.
     int separator = 0;
-    for (QMenu* menu : {ui_->mFile, ui_->mEdit, ui_->mMisc})
+    for (QMenu* menu : {ui_->mFile, ui_->mEdit, ui_->mView, ui_->mMisc})
         for (QAction* a : menu->actions())
             if (a->isSeparator()) a->setObjectName(QStringLiteral("N%1").arg(++separator));
 
@@ -148,6 +148,9 @@ void TForm1::FormCreate() {
     RunCommand([this] {
         InitLnrBrd();
         DragPc_ = PcEmpty;
+        // The board turned as it was at the last closing, when the pictures allow it.
+        SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false));
+        ShowFlipCommand();
         DrawTheBrd();
         ReadLastEditing();
         AdjustWdnwSizeAndLocOfPcsCount();
@@ -224,12 +227,14 @@ void TForm1::ConnectCommands() {
     bind(ui_->BBtnSaveDiag, &QPushButton::clicked, &TForm1::BBtnSaveDiagClick);
 
     bind(ui_->miSaveImg, &QAction::triggered, &TForm1::BBtnSaveDiagClick);
+    bind(ui_->miCopyImg, &QAction::triggered, &TForm1::miCopyImgClick);
     bind(ui_->miQuit, &QAction::triggered, &TForm1::miQuitClick);
     bind(ui_->miCopyFEN, &QAction::triggered, &TForm1::BBtnCopyFENClick);
     bind(ui_->miCopyTxtDiaFEN, &QAction::triggered, &TForm1::miCopyTxtDiaFENClick);
     bind(ui_->miPasteFEN, &QAction::triggered, &TForm1::BtnFENPasteClick);
     bind(ui_->miIniPos, &QAction::triggered, &TForm1::BtnIniArryClick);
     bind(ui_->miClrPos, &QAction::triggered, &TForm1::BtnClrClick);
+    bind(ui_->miFlipBoard, &QAction::triggered, &TForm1::miFlipBoardClick);
     bind(ui_->miHelp, &QAction::triggered, &TForm1::miHelpClick);
     bind(ui_->miWithNum, &QAction::triggered, &TForm1::miWithNumClick);
     bind(ui_->miAbout, &QAction::triggered, &TForm1::miAboutClick);

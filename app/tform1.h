@@ -87,6 +87,9 @@ public:
     void DrawTheBrd();
     void DrawPcsBox();
     void FormPaint(); // brings the canvas up to date after the window was covered
+    // Turns the board to be seen from Black's side or back (menu 表示, Ctrl+R).
+    void miFlipBoardClick();
+    bool Flipped() const { return ctx_.imgSpec.geo.Flipped; }
 
     // --- Drag-and-drop editing (tform1_drag.cpp) ---
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -111,6 +114,7 @@ public:
     void WriteLastEditing();
     void ReadLastEditing();
     void BBtnSaveDiagClick();
+    void miCopyImgClick(); // the board picture on the clipboard
     void miHelpClick();
     void miAboutClick();
 
@@ -140,6 +144,7 @@ private:
     void ConnectCommands(); // tform1.cpp: buttons and menu items to their handlers
     void SetUpStatusLine(); // tform1_status.cpp
     int StatusLineHeight() const;
+    void ShowFlipCommand(); // tform1_board.cpp: the turn command's state and hint
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;

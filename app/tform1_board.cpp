@@ -3,6 +3,8 @@
 #include "app/tform1.h"
 #include "boardview/canvas.h"
 #include "boardview/drawing.h"
+#include "platform/cp932.h"
+#include "platform/qtcodec.h"
 #include "ui_tform1.h"
 
 namespace kivo {
@@ -52,6 +54,32 @@ void TForm1::FormPaint() {
     // The board as last composed, and the piece box; nothing is recomposed.
     CopyBrdImg(*canvas_, ctx_.imgSpec);
     DrawPcsBox();
+}
+
+void TForm1::miFlipBoardClick() {
+    // Not while a piece is dragged: the pixels kept under it belong to the old view.
+    if (DragPc_ != PcEmpty || !ctx_.imgSpec.CanFlip()) {
+        ShowFlipCommand(); // the check mark as it was
+        return;
+    }
+    SetFlipped(ctx_.imgSpec, !ctx_.imgSpec.geo.Flipped);
+    DrawTheBrd();
+    ShowFlipCommand();
+    ctx_.options.SetBool("Flipped", ctx_.imgSpec.geo.Flipped);
+}
+
+void TForm1::ShowFlipCommand() {
+    QAction* flip = ui_->miFlipBoard;
+    const bool can = ctx_.imgSpec.CanFlip();
+    flip->setEnabled(can);
+    flip->setChecked(ctx_.imgSpec.geo.Flipped);
+    // Why the command is grey: the set of pictures has no board seen from Black's side.
+    const QString hint = can ? QString()
+                             : ToQString(Sj("使用中の盤の絵には黒側から見た盤の絵がありません"
+                                            "（ImgSpec.txt の BrdImgBk）"));
+    flip->setToolTip(can ? flip->text().remove(QLatin1Char('&')) : hint);
+    flip->setStatusTip(hint);
+    ui_->mView->setToolTipsVisible(!can);
 }
 
 } // namespace kivo

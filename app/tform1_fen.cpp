@@ -53,7 +53,12 @@ void TForm1::PasteFENText(const std::string& cp932) {
 void TForm1::CopyTxtDiaFEN(bool append) {
     // The diagram first: a rank line outside the template abandons the copy
     // before the FEN buffer or the clipboard changes.
-    const std::vector<std::string> work = MakeTxtDia(ctx_.textDiag, LnrBrd_);
+    // With the board turned, the diagram seen from Black's side when there is a
+    // template for it; the texts around the FEN and the counts are always those of
+    // TextDiag.txt.
+    const bool bk = ctx_.imgSpec.geo.Flipped && ctx_.textDiagBk;
+    const std::vector<std::string> work =
+        MakeTxtDia(bk ? *ctx_.textDiagBk : ctx_.textDiag, LnrBrd_);
     FEN2Buff();
     std::string text =
         TxtDiaText(work, WithNum_, ctx_.textDiag, FromQString(ui_->SttTxtNumWt->text()),

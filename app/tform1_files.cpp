@@ -4,6 +4,7 @@
 #include "app/gifwriter.h"
 #include "app/helpcmd.h"
 #include "app/picturename.h"
+#include "app/pngwriter.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
@@ -53,18 +54,25 @@ void TForm1::ReadLastEditing() {
 }
 
 void TForm1::BBtnSaveDiagClick() {
+    // The first two filters write GIF files, as they always did; PNG comes after them.
+    constexpr int PngFilter = 2;
+    ISaveDialog& dialog = *ctx_.platform.saveDialog;
     SaveDialogRequest request;
-    request.title = Sj("イメージを保存");
-    request.suggestedName = NextImgFileName(ctx_.LstFGName) + ".gif";
-    request.defaultSuffix = "gif";
     request.folder = SaveDialogFolder(ctx_);
     request.filters = {{"All", "*"},
-                       {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"}};
-    const std::optional<std::string> chosen = ctx_.platform.saveDialog->Run(this, request);
+                       {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
+                       {"PNG", "*.png"}};
+    // The dialog opens on the filter chosen last; the suggestion carries its extension.
+    const std::string suggestedExt = dialog.ChosenFilter() == PngFilter ? "png" : "gif";
+    request.title = Sj("イメージを保存");
+    request.suggestedName = NextImgFileName(ctx_.LstFGName) + "." + suggestedExt;
+    request.defaultSuffix = suggestedExt;
+    const std::optional<std::string> chosen = dialog.Run(this, request);
     if (!chosen) return;
+    const bool png = dialog.ChosenFilter() == PngFilter;
 
-    // Always a GIF file, whatever extension was typed or shown.
-    const std::string finalPath = DelFileExt(*chosen) + ".gif";
+    // Always a file of the chosen filter's format, whatever extension was typed.
+    const std::string finalPath = DelFileExt(*chosen) + (png ? ".png" : ".gif");
     // The dialog asked about the name chosen in it; a different file under the
     // final name is not replaced without asking too.
     if (finalPath != *chosen && FileExists(finalPath)) {
@@ -73,7 +81,10 @@ void TForm1::BBtnSaveDiagClick() {
                                               name + Sj(" は既に存在します。\r\n置き換えますか？")))
             return;
     }
-    WriteGif(ctx_.imgSpec.BrdBmp, finalPath);
+    if (png)
+        WritePng(ctx_.imgSpec.BrdBmp, finalPath);
+    else
+        WriteGif(ctx_.imgSpec.BrdBmp, finalPath);
     WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
     FlashStatusWarnings();
     std::string folder = ExtractFileDir(finalPath);
@@ -84,6 +95,12 @@ void TForm1::BBtnSaveDiagClick() {
         // The picture is saved; the folder is only where the next dialog opens.
         // It is kept for this run (Set changes the value in memory all the same).
     }
+}
+
+void TForm1::miCopyImgClick() {
+    // The pixels a GIF of the board would hold, so that a pasted picture and a saved
+    // one are the same.
+    ctx_.platform.clipboard->SetImage(GifPixels(ctx_.imgSpec.BrdBmp));
 }
 
 void TForm1::miHelpClick() {

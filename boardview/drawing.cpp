@@ -6,22 +6,16 @@ namespace kivo {
 void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd) {
     const Geometry& g = spec.geo;
     const std::int32_t s = g.SqrSize;
-    // a8 is light; each square to the right and each row down switches the shade.
-    bool rowDark = false;
-    Rect sqr{g.a8Left, g.a8Top, g.a8Left + s, g.a8Top + s};
-    for (int rowStart = SqA8; rowStart >= SqA1; rowStart -= 10) {
-        bool dark = rowDark;
-        for (int index = rowStart; index < rowStart + 8; ++index) {
-            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp, PcCellRect(g, brd[index], dark));
-            sqr.Left += s;
-            sqr.Right += s;
-            dark = !dark;
+    // The top left square is light (a8, or h1 when the board is turned); each square
+    // to the right and each row down switches the shade.
+    for (std::int32_t row = 0; row < 8; ++row) {
+        for (std::int32_t column = 0; column < 8; ++column) {
+            const Rect sqr{g.a8Left + column * s, g.a8Top + row * s, g.a8Left + (column + 1) * s,
+                           g.a8Top + (row + 1) * s};
+            const bool dark = (row + column) % 2 != 0;
+            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp,
+                          PcCellRect(g, brd[SqrAt(g, column, row)], dark));
         }
-        sqr.Left = g.a8Left;
-        sqr.Right = g.a8Left + s;
-        sqr.Top += s;
-        sqr.Bottom += s;
-        rowDark = !rowDark;
     }
 }
 

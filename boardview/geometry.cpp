@@ -50,9 +50,12 @@ std::int32_t BrdHit(const Geometry& g, std::int32_t x, std::int32_t y) {
     if (g.SqrSize <= 0 || !g.BrdRect.Contains(x, y)) {
         return -1;
     }
-    const std::int32_t file = (x - g.BrdRect.Left) / g.SqrSize;
-    const std::int32_t rank = (g.BrdRect.Bottom - y - 1) / g.SqrSize;
-    return 21 + file + 10 * rank;
+    return SqrAt(g, (x - g.BrdRect.Left) / g.SqrSize, (y - g.BrdRect.Top) / g.SqrSize);
+}
+
+std::int32_t SqrAt(const Geometry& g, std::int32_t column, std::int32_t row) {
+    if (g.Flipped) return 21 + (7 - column) + 10 * row;
+    return 21 + column + 10 * (7 - row);
 }
 
 PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y) {
@@ -70,7 +73,9 @@ PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y) {
 
 Point SqrLoc(const Geometry& g, std::int32_t index) {
     const std::int32_t a = index - 21;
-    return {(a % 10) * g.SqrSize + g.BrdRect.Left, g.BrdRect.Bottom - (a / 10 + 1) * g.SqrSize};
+    std::int32_t column = a % 10, row = 7 - a / 10;
+    if (g.Flipped) column = 7 - column, row = 7 - row;
+    return {column * g.SqrSize + g.BrdRect.Left, g.BrdRect.Top + row * g.SqrSize};
 }
 
 Point PcsBoxCellLoc(const Geometry& g, PieceCode code) {

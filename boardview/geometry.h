@@ -36,6 +36,10 @@ struct Geometry {
     std::int32_t ExtraWidth = 0;  // board picture width - 296 (before the window fitting)
     std::int32_t ExtraHeight = 0; // board picture height - 304
     Rect PcsBoxRect;              // the piece box
+    // The board is seen from Black's side: a1 at the top right, h8 at the bottom
+    // left. The squares keep their places on the screen; which square each one
+    // shows is turned, and BrdHit and SqrLoc turn with it.
+    bool Flipped = false;
 };
 
 // Derives every value from the square size, the place of a8 and the picture's size.
@@ -50,6 +54,8 @@ std::int32_t BrdHit(const Geometry& g, std::int32_t x, std::int32_t y);
 PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y);
 // The top-left corner of a square in the window.
 Point SqrLoc(const Geometry& g, std::int32_t index);
+// The square index shown at a place of the 64: column 0 at the left, row 0 at the top.
+std::int32_t SqrAt(const Geometry& g, std::int32_t column, std::int32_t row);
 // The reference point of a piece's cell in the piece box (one pixel below the cell's top).
 Point PcsBoxCellLoc(const Geometry& g, PieceCode code);
 

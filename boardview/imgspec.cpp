@@ -288,6 +288,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     const auto hint = [&](std::string_view key) { return KeyHint(spec.PictureDir, key, nulFound); };
     const std::string brdImg = ValueOf(lines, "BrdImg");
     const std::string pcsImg = ValueOf(lines, "PcsImg");
+    const std::string brdImgBk = ValueOf(lines, "BrdImgBk");
     const std::int32_t sqrSize = ReadInt(lines, "SqrSize", hint("SqrSize"));
     if (sqrSize < 1 || sqrSize > MaxSqrSize) {
         OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"),
@@ -308,6 +309,14 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     // 4, 5. The board picture, all of it, before the piece sheet.
     spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
+    spec.BrdImgWt = spec.BrdBmp;
+    // The optional board picture seen from Black's side, after the two required ones.
+    if (!brdImgBk.empty()) {
+        spec.BrdImgBk = ReadPicture(spec.PictureDir, brdImgBk, true);
+        if (spec.BrdImgBk.size() != spec.BrdImgWt.size())
+            throw FatalConfigError(std::string(FileNamePartCp932(brdImgBk)) + Sj(" の大きさが ") +
+                                   std::string(FileNamePartCp932(brdImg)) + Sj(" と違います"));
+    }
 
     // 6. The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
@@ -316,6 +325,12 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     // 3, 7. The geometry.
     spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
     return spec;
+}
+
+void SetFlipped(ImgSpec& spec, bool flipped) {
+    if (flipped == spec.geo.Flipped || (flipped && !spec.CanFlip())) return;
+    spec.geo.Flipped = flipped;
+    spec.BrdBmp = flipped ? spec.BrdImgBk : spec.BrdImgWt;
 }
 
 } // namespace kivo

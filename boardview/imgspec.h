@@ -14,7 +14,21 @@ struct ImgSpec {
     QImage PcsBmp;          // the piece sheet (RGB32): 13 columns x 2 rows of SqrSize cells
     QImage SaveBmp;         // SqrSize x SqrSize scratch picture for the drag (RGB32)
     std::string PictureDir; // the folder ImgSpec.txt was found in (native, ends in "/")
+
+    // The board pictures as loaded, before any square was drawn on them: seen from
+    // White's side (BrdImg) and, when the optional key BrdImgBk names one, from
+    // Black's side (the same size and the same place of the squares, with the
+    // coordinates written the other way round). BrdBmp starts as one of them.
+    QImage BrdImgWt;
+    QImage BrdImgBk; // null: the set has no picture for Black's side
+    bool CanFlip() const { return !BrdImgBk.isNull(); }
 };
+
+// Turns the board to be seen from Black's side (or back): sets geo.Flipped and
+// starts BrdBmp afresh from the board picture for that side. The squares are
+// drawn by the next InnerDrawBrd. Does nothing when the board already is seen
+// that way, nor to a set that cannot turn.
+void SetFlipped(ImgSpec& spec, bool flipped);
 
 // Reads ImgSpec.txt from prefsDir, else from exeDir, with both pictures.
 // Every failure throws FatalConfigError with the message the user sees.

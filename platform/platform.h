@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 namespace kivo {
@@ -22,6 +23,10 @@ public:
     // Replaces everything the clipboard holds, in every format, by the text.
     // Throws KivoError ("クリップボードを開くことができません") on failure.
     virtual void SetText(const std::string& cp932) = 0;
+    // Replaces everything the clipboard holds by a picture, offered in the image
+    // formats the desktop knows (PNG first). Throws KivoError
+    // ("クリップボードを開くことができません") on failure.
+    virtual void SetImage(const QImage& image) = 0;
 };
 
 // Keeps what kivo copied on the clipboard after kivo ends (see clipboardkeeper.h):
@@ -87,6 +92,9 @@ public:
     // a read-only file and a new file in a write-protected folder (CheckSaveTarget),
     // and remembers the filter chosen last.
     virtual std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
+    // The position in the request's filters of the filter chosen at the last showing
+    // the user accepted (0 before the first one); the next showing offers it again.
+    virtual int ChosenFilter() const = 0;
 };
 
 // Starting other programs and opening documents.

@@ -6,11 +6,13 @@
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -199,6 +201,27 @@ void QtClipboardKeeper::KeepAfterExit() {
     if (const auto command = KeeperCommand(at, mime_)) StartServing(*command, bytes_);
 }
 
+void QtClipboard::SetImage(const QImage& image) {
+    QClipboard* cb = Clipboard();
+    auto* data = new QMimeData;
+    // PNG first, made here so that every platform offers it; from the image itself
+    // Qt offers the other image formats it can write.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        delete data;
+        ThrowClipboardError();
+    }
+    data->setData(QStringLiteral("image/png"), png);
+    data->setImageData(image);
+    cb->setMimeData(data); // replaces every format the clipboard held
+    const QMimeData* now = cb->mimeData();
+    if (!now || !now->hasImage()) ThrowClipboardError();
+    // Pasteable after kivo has ended, as PNG.
+    if (keeper_) keeper_->Remember("image/png", png.toStdString());
+}
+
 // ---- Message boxes ---------------------------------------------------------
 
 void QtMessageBoxes::Error(QWidget* parent, const std::string& cp932) {
@@ -281,6 +304,7 @@ std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRe
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
     const QString chosen = QDir::cleanPath(files.front());
     lastFilter_ = dialog.selectedNameFilter();
+    lastFilterIndex_ = std::max<int>(0, static_cast<int>(filters.indexOf(lastFilter_)));
     return PathFromQString(QDir::toNativeSeparators(chosen));
 }
 

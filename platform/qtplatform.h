@@ -13,11 +13,12 @@ namespace kivo {
 
 class QtClipboard final : public IClipboard {
 public:
-    // The keeper learns every text set here; null: nothing is kept after exit.
+    // The keeper learns every text and picture set here; null: nothing is kept after exit.
     explicit QtClipboard(IClipboardKeeper* keeper = nullptr) : keeper_(keeper) {}
     bool HasText() override;
     std::string GetText() override;
     void SetText(const std::string& cp932) override;
+    void SetImage(const QImage& image) override;
 
 private:
     IClipboardKeeper* keeper_;
@@ -51,9 +52,11 @@ public:
 class QtSaveDialog final : public ISaveDialog {
 public:
     std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) override;
+    int ChosenFilter() const override { return lastFilterIndex_; }
 
 private:
-    QString lastFilter_; // the filter chosen last, offered again at the next showing
+    QString lastFilter_;      // the filter chosen last, offered again at the next showing
+    int lastFilterIndex_ = 0; // its position in the filters
 };
 
 class QtProcessLauncher final : public IProcessLauncher {

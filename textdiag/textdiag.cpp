@@ -144,4 +144,29 @@ TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir) {
     return ParseTextDiag(lines);
 }
 
+std::optional<TextDiag> ReadTextDiagBk(const std::string& prefsDir, const std::string& exeDir) {
+    const std::string folder = FileExists(prefsDir + std::string(kFileName)) ? prefsDir : exeDir;
+    const std::string path = folder + "TextDiagBk.txt";
+    if (!FileExists(path)) return std::nullopt;
+    const std::string name = "TextDiagBk.txt";
+    std::vector<std::string> lines;
+    try {
+        if (!ReadTextFile(path, lines))
+            throw FatalConfigError(name + Sj(" を開くことができません (") + Utf8ToCp932(path) +
+                                   ")");
+        return ParseTextDiag(lines);
+    } catch (const FatalConfigError& e) {
+        // The parser's messages name TextDiag.txt; this file is the other one.
+        std::string text = e.Text();
+        const std::string main(kFileName);
+        if (text.compare(0, main.size(), main) == 0 && text.compare(0, name.size(), name) != 0)
+            text.replace(0, main.size(), name);
+        else if (text.compare(0, name.size(), name) != 0)
+            text = name + ": " + text;
+        throw FatalConfigError(text);
+    } catch (const KivoError& e) {
+        throw FatalConfigError(name + Sj(" を読み込めません: ") + e.Text());
+    }
+}
+
 } // namespace kivo

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,9 @@ std::array<std::string, 13> Str2Men(std::string_view text);
 TextDiag ParseTextDiag(const std::vector<std::string>& lines);
 // Reads TextDiag.txt from prefsDir, else from exeDir ("TextDiag.txt が見つかりません").
 TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir);
+// Reads the optional TextDiagBk.txt, the diagram seen from Black's side, from the
+// folder ReadTextDiag takes TextDiag.txt from. Same format; nothing when there is
+// no such file; a broken one throws FatalConfigError naming it.
+std::optional<TextDiag> ReadTextDiagBk(const std::string& prefsDir, const std::string& exeDir);
 
 } // namespace kivo

@@ -25,6 +25,15 @@ void FakeClipboard::SetText(const std::string& cp932) {
     if (failSet) ThrowClipboardError();
     text = cp932;
     holdsPicture = false; // setting the text empties every other format
+    image = QImage();
+    ++setCount;
+}
+
+void FakeClipboard::SetImage(const QImage& picture) {
+    if (failSet) ThrowClipboardError();
+    text.reset();
+    holdsPicture = true;
+    image = picture;
     ++setCount;
 }
 
@@ -55,6 +64,7 @@ bool FakeMessageBoxes::AskProceed(QWidget*, const std::string& cp932Caption,
 
 std::optional<std::string> FakeSaveDialog::Run(QWidget*, const SaveDialogRequest& request) {
     requests.push_back(request);
+    if (answer) chosen_ = chosenFilter;
     return answer;
 }
 

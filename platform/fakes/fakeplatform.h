@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+#include <QImage>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@ class FakeClipboard final : public IClipboard {
 public:
     std::optional<std::string> text; // nothing: the clipboard holds no text
     bool holdsPicture = false;       // some other format; gone after SetText
+    QImage image;                    // the picture SetImage put there (null: none)
     // GetText / SetText throw the clipboard's KivoError (HasText never fails).
     bool failGet = false, failSet = false;
     int setCount = 0;
     bool HasText() override;
     std::string GetText() override;
     void SetText(const std::string& cp932) override;
+    void SetImage(const QImage& picture) override;
 };
 
 class FakeMessageBoxes final : public IMessageBoxes {
@@ -52,7 +55,12 @@ class FakeSaveDialog final : public ISaveDialog {
 public:
     std::vector<SaveDialogRequest> requests;
     std::optional<std::string> answer; // nothing: the user cancels
+    int chosenFilter = 0;              // the filter the user picks when accepting
     std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) override;
+    int ChosenFilter() const override { return chosen_; }
+
+private:
+    int chosen_ = 0;
 };
 
 class FakeProcessLauncher final : public IProcessLauncher {

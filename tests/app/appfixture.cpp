@@ -41,6 +41,7 @@ AppHarness::AppHarness() {
     if (!std::filesystem::exists(ctx.ExeDir + "ImgSpec.txt")) WriteTestTheme(ctx.PrefsDir);
     ctx.imgSpec = ReadImgSpec(ctx.PrefsDir, ctx.ExeDir);
     ctx.textDiag = ReadTextDiag(ctx.PrefsDir, ctx.ExeDir);
+    ctx.textDiagBk = ReadTextDiagBk(ctx.PrefsDir, ctx.ExeDir);
 }
 
 AppHarness::~AppHarness() = default;

@@ -280,7 +280,9 @@ TEST_F(SaveTest, DialogIsAskedWithTheNumberedNameAndCancelDoesNothing) {
         EXPECT_EQ(r.suggestedName, "ChDiag0001.gif");
         EXPECT_EQ(r.defaultSuffix, "gif");
         const std::vector<std::pair<std::string, std::string>> filters = {
-            {"All", "*"}, {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"}};
+            {"All", "*"},
+            {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
+            {"PNG", "*.png"}};
         EXPECT_EQ(r.filters, filters);
     }
     EXPECT_EQ(ctx.LstFGName, "ChDiag0000");
@@ -416,6 +418,84 @@ TEST_F(SaveTest, ButtonAndMenuBothSave) {
     Controls().BBtnSaveDiag->click();
     Controls().miSaveImg->trigger();
     EXPECT_EQ(fake.saveDialog.requests.size(), 2u);
+}
+
+TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
+    Form().PasteFENText(SicilianFen);
+    fake.saveDialog.answer = out.Path() + "ChDiag0001.gif";
+    Save();
+    // The dialog remembered "PNG": the suggestion carries its extension.
+    fake.saveDialog.chosenFilter = 2;
+    fake.saveDialog.answer = out.Path() + "ChDiag0002.gif";
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().suggestedName, "ChDiag0002.gif");
+    EXPECT_FALSE(fs::exists(out.Path() + "ChDiag0002.gif"));
+    ASSERT_TRUE(fs::is_regular_file(out.Path() + "ChDiag0002.png"));
+    EXPECT_EQ(test::ReadFile(out.Path() + "ChDiag0002.png").substr(1, 3), "PNG");
+    const QImage png(QString::fromStdString(out.Path() + "ChDiag0002.png"), "PNG");
+    const QImage gif(QString::fromStdString(out.Path() + "ChDiag0001.gif"), "GIF");
+    // Lossless: the board exactly; and the GIF of the same board decodes to the same
+    // pixels (the shipped pictures have few colours).
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
+              ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(ReduceColours(ctx.imgSpec.BrdBmp).exact);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), gif.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0002");
+
+    fake.saveDialog.answer.reset();
+    Save();
+    EXPECT_EQ(fake.saveDialog.requests.back().suggestedName, "ChDiag0003.png");
+    EXPECT_EQ(fake.saveDialog.requests.back().defaultSuffix, "png");
+    // Back to a GIF filter: a typed ".png" still gives a GIF file.
+    fake.saveDialog.chosenFilter = 1;
+    fake.saveDialog.answer = out.Path() + "board.png";
+    Save();
+    EXPECT_EQ(test::ReadFile(out.Path() + "board.gif").substr(0, 4), "GIF8");
+    EXPECT_FALSE(fs::exists(out.Path() + "board.png"));
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(SaveTest, FailedPngIsReportedAndLeavesNothingBehind) {
+    fake.saveDialog.chosenFilter = 2;
+    fake.saveDialog.answer = out.Path() + "no folder/board.png";
+    Save();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, Kind::ErrorReport);
+    EXPECT_NE(fake.messages.boxes[0].text.find("board.png"), std::string::npos);
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0000");
+
+    // A file in the way is replaced whole or not at all; no temporary file stays.
+    const std::string png = out.Path() + "board.png";
+    test::WriteFile(png, "old");
+    fake.saveDialog.answer = png;
+    Save();
+    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), ctx.imgSpec.BrdBmp.size());
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(out.Path())) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+// --- The picture on the clipboard ---
+
+TEST_F(FilesTest, CopyImagePutsTheGifPixelsOnTheClipboard) {
+    Form().PasteFENText(SicilianFen);
+    fake.clipboard.text = "FEN";
+    Controls().miCopyImg->trigger();
+    EXPECT_FALSE(fake.clipboard.text.has_value()); // the picture replaces the text
+    ASSERT_FALSE(fake.clipboard.image.isNull());
+    test::TempDir dir;
+    WriteGif(ctx.imgSpec.BrdBmp, dir.Path() + "b.gif");
+    const QImage gif(QString::fromStdString(dir.Path() + "b.gif"), "GIF");
+    EXPECT_EQ(fake.clipboard.image.convertToFormat(QImage::Format_RGB32),
+              gif.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(Controls().miCopyImg->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QList<QAction*> file = Controls().mFile->actions();
+    EXPECT_EQ(file.indexOf(Controls().miCopyImg), file.indexOf(Controls().miSaveImg) + 1);
+
+    fake.clipboard.failSet = true;
+    Controls().miCopyImg->trigger();
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].text, Sj("クリップボードを開くことができません."));
 }
 
 // --- Help and About ---

@@ -74,6 +74,18 @@ TEST(WriteGif, PictureOfAtMost256ColoursComesBackPixelForPixel) {
     }
 }
 
+TEST(GifPixels, AreWhatTheGifFileHolds) {
+    test::TempDir dir;
+    for (int extra : {0, 2000}) { // exact, and reduced from more than 256 colours
+        const QImage img = BoardPicture(extra);
+        const std::string path = dir.Path() + "p" + std::to_string(extra) + ".gif";
+        WriteGif(img, path);
+        EXPECT_EQ(GifPixels(img), ReadBack(path)) << extra;
+    }
+    EXPECT_EQ(GifPixels(BoardPicture(0)), BoardPicture(0));
+    EXPECT_NE(GifPixels(BoardPicture(2000)), BoardPicture(2000));
+}
+
 TEST(WriteGif, RichPictureIsReducedCloselyAndKeepsItsSize) {
     test::TempDir dir;
     QImage img(300, 200, QImage::Format_RGB32);

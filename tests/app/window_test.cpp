@@ -241,6 +241,7 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
     };
     const Item items[] = {
         {"mFile", "miSaveImg", "イメージを保存 (&S)", "Ctrl+S"},
+        {"mFile", "miCopyImg", "イメージをクリップボードにコピー (&B)", "Ctrl+Shift+C"},
         {"mFile", "N1", "", ""},
         {"mFile", "miQuit", "終了 (&X)", ""},
         {"mEdit", "miCopyFEN", "FENをコピー (&K)", ""},
@@ -249,6 +250,7 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
         {"mEdit", "miIniPos", "初期配置 (&I)", ""},
         {"mEdit", "miClrPos", "盤面クリア (&N)", ""},
+        {"mView", "miFlipBoard", "盤面を反転 (&R)", "Ctrl+R"},
         {"mView", "miStatusBar", "ステータスバー (&B)", ""},
         {"mMisc", "miHelp", "ヘルプ (&H)", ""},
         {"mMisc", "N3", "", ""},
@@ -284,7 +286,8 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
             EXPECT_EQ(a->text(), QString::fromUtf8(mine[i]->caption));
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(mine[i]->shortcut)));
             EXPECT_EQ(a->isCheckable(), std::string(mine[i]->name) == "miWithNum" ||
-                                            std::string(mine[i]->name) == "miStatusBar");
+                                            std::string(mine[i]->name) == "miStatusBar" ||
+                                            std::string(mine[i]->name) == "miFlipBoard");
         }
     }
 }
@@ -340,6 +343,24 @@ TEST_F(AppFixture, MenuOpenedFromTheKeyboardLeavesTheNumberFieldAlone) {
     }
     QTest::keyClick(ed, Qt::Key_Tab);
     EXPECT_EQ(ed->text(), QStringLiteral("7"));
+}
+
+// The picture copy and the turn of the board, also from an edit field.
+TEST_F(AppFixture, PictureShortcutsReachTheMenuFromAFocusedEditField) {
+    ShowAndActivate();
+    QLineEdit* edit = Controls().EdHalfMove;
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    edit->setText(QStringLiteral("5"));
+    QSignalSpy copies(Controls().miCopyImg, &QAction::triggered);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(copies.count(), 1);
+    EXPECT_FALSE(fake.clipboard.image.isNull());
+    QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(Form().Flipped());
+    QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(Form().Flipped());
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
 }
 
 TEST(KivoEdit, CharFilterActsOnTypedCharactersOnly) {

@@ -130,6 +130,32 @@ TEST(Geometry, SqrLocIsTheTopLeftPixelOfTheSquareBrdHitFinds) {
     }
 }
 
+TEST(Geometry, TurnedBoardPutsA1AtTheTopRight) {
+    Geometry g = Design(); // BrdRect (20, 24, 276, 280)
+    g.Flipped = true;
+    struct Case {
+        int x, y, index;
+    };
+    const Case cases[] = {
+        {275, 24, 21},  // top-right pixel: a1
+        {244, 55, 21},  // its bottom-left pixel
+        {20, 24, 28},   // top-left: h1
+        {20, 279, 98},  // bottom-left: h8
+        {275, 279, 91}, // bottom-right: a8
+        {148, 130, 54}, // column 4 from the left, row 3 from the top: d4
+        {276, 24, -1},  {100, 280, -1}, {19, 100, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BrdHit(g, c.x, c.y), c.index) << c.x << ", " << c.y;
+    EXPECT_EQ(SqrLoc(g, SqA1), (Point{20 + 7 * 32, 24}));
+    EXPECT_EQ(SqrLoc(g, SqH8), (Point{20, 24 + 7 * 32}));
+    for (int index = SqA1; index <= SqH8; ++index) {
+        if (index % 10 == 9 || index % 10 == 0) continue;
+        const Point p = SqrLoc(g, index);
+        EXPECT_EQ(BrdHit(g, p.x, p.y), index);
+        EXPECT_EQ(BrdHit(g, p.x + 31, p.y + 31), index);
+    }
+}
+
 TEST(Geometry, PcsBoxHitBoundaries) {
     const Geometry g = Design(); // box (310, 56, 375, 249)
     const int L = 310, T = 56, s = 32;

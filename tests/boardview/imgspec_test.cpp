@@ -235,6 +235,54 @@ TEST(ImgSpec, FatalMessagesInOrder) {
     }
 }
 
+TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
+    const std::initializer_list<const char*> base = {"BrdImg=brd.bmp", "PcsImg=pcs.bmp",
+                                                     "SqrSize=32", "a8Left=0", "a8Top=0"};
+    auto spec = [&](const char* extra) {
+        std::string text = SpecText(base);
+        if (extra) text += Sj(extra) + "\r\n";
+        return text;
+    };
+    {
+        Folders f;
+        f.GoodPictures(f.exe);
+        WriteFile(f.exe + "ImgSpec.txt", spec(nullptr));
+        const ImgSpec s = ReadImgSpec(f.prefs, f.exe);
+        EXPECT_FALSE(s.CanFlip());
+        EXPECT_EQ(s.BrdImgWt, s.BrdBmp);
+    }
+    {
+        Folders f;
+        f.GoodPictures(f.exe);
+        WriteBmp(f.exe + "bk.bmp", 296, 304);
+        WriteFile(f.exe + "ImgSpec.txt", spec("brdimgbk=bk.bmp"));
+        ImgSpec s = ReadImgSpec(f.prefs, f.exe);
+        ASSERT_TRUE(s.CanFlip());
+        SetFlipped(s, true);
+        EXPECT_TRUE(s.geo.Flipped);
+        EXPECT_EQ(s.BrdBmp, s.BrdImgBk);
+        SetFlipped(s, false);
+        EXPECT_EQ(s.BrdBmp, s.BrdImgWt);
+    }
+    const struct {
+        const char* line;
+        const char* message;
+    } bad[] = {
+        {"BrdImgBk=none.bmp", "none.bmp が見つかりません"},
+        {"BrdImgBk=small.bmp", "small.bmp の大きさが brd.bmp と違います"},
+        {"BrdImgBk=bk.gif", "bk.gifは .bmpではありません"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.line);
+        Folders f;
+        f.GoodPictures(f.exe);
+        WriteBmp(f.exe + "small.bmp", 295, 304);
+        WriteBmp(f.exe + "bk.gif", 296, 304);
+        WriteFile(f.exe + "ImgSpec.txt", spec(c.line));
+        EXPECT_EQ(f.Fail(), Sj(c.message));
+    }
+}
+
 TEST(ImgSpec, PictureNamesWithFoldersAndDoubleByteCharacters) {
     struct Case {
         const char* brdImg; // UTF-8 literal as the user writes it

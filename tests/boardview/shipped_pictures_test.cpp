@@ -194,6 +194,19 @@ TEST_P(ShippedPictures, EveryPieceCellDiffersFromTheBareSquare) {
     }
 }
 
+// The board seen from Black's side: the same size and the same empty squares, with
+// other pixels (the coordinates) around them.
+TEST_P(ShippedPictures, BoardForBlacksSideHasTheSameSquares) {
+    const std::string bk = Value(lines_, "BrdImgBk");
+    ASSERT_FALSE(bk.empty());
+    const QImage w = Load(brdImg_).convertToFormat(QImage::Format_RGB32);
+    const QImage b = Load(bk).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(b.size(), w.size());
+    const QRect squares(a8Left_, a8Top_, 8 * sqr_, 8 * sqr_);
+    EXPECT_EQ(b.copy(squares), w.copy(squares));
+    EXPECT_NE(b, w);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, ShippedPictures,
                          ::testing::Values(Set{"", 32}, Set{"themes/48/", 48},
                                            Set{"themes/64/", 64}),
@@ -207,6 +220,35 @@ TEST(ShippedPicturesDefault, BoardPictureHasTheDesignSize) {
     const QImage brd(QString::fromStdString(kResources + Value(lines, "BrdImg")), "BMP");
     EXPECT_EQ(brd.width(), 296);
     EXPECT_EQ(brd.height(), 304);
+}
+
+// The default set's twin for screens of twice the pixels: every picture exactly
+// twice the size, the squares at twice the place, the same look.
+TEST(ShippedPicturesDefault, TwinIsTheSetAtTwiceTheSize) {
+    const auto lines = Lines(kivo::test::ReadFile(kResources + "ImgSpec.txt"));
+    auto load = [&](const char* key) {
+        const std::string name = Value(lines, key);
+        EXPECT_FALSE(name.empty()) << key;
+        return QImage(QString::fromStdString(kResources + name), "BMP")
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const int s = Number(Value(lines, "SqrSize")), left = Number(Value(lines, "a8Left")),
+              top = Number(Value(lines, "a8Top"));
+    const struct {
+        const char *one, *two;
+    } pairs[] = {{"BrdImg", "BrdImg2x"}, {"PcsImg", "PcsImg2x"}, {"BrdImgBk", "BrdImgBk2x"}};
+    for (const auto& p : pairs) {
+        const QImage one = load(p.one), two = load(p.two);
+        ASSERT_FALSE(two.isNull()) << p.two;
+        EXPECT_EQ(two.size(), one.size() * 2) << p.two;
+        // Drawn anew, not enlarged: the twin has detail that pixel doubling lacks.
+        EXPECT_NE(two, one.scaled(one.size() * 2)) << p.two;
+    }
+    // The empty squares of the twin board are the twin sheet's bare cells.
+    const QImage board2 = load("BrdImg2x"), sheet2 = load("PcsImg2x");
+    EXPECT_EQ(board2.copy(2 * left, 2 * top, 2 * s, 2 * s), sheet2.copy(12 * s, 0, 2 * s, 2 * s));
+    EXPECT_EQ(board2.copy(2 * left + 2 * s, 2 * top, 2 * s, 2 * s),
+              sheet2.copy(12 * s, 2 * s, 2 * s, 2 * s));
 }
 
 } // namespace

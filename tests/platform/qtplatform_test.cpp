@@ -253,6 +253,24 @@ TEST(QtClipboard, RoundTripReplacesOtherFormats) {
     EXPECT_EQ(cb.GetText(), "");
 }
 
+TEST(QtClipboard, PictureIsOfferedAsPngAndReplacesTheText) {
+    QClipboard* qcb = QGuiApplication::clipboard();
+    qcb->setText(QStringLiteral("FEN"));
+    QImage img(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) img.setPixel(x, y, qRgb(x * 30, y * 50, 200));
+    QtClipboard cb;
+    cb.SetImage(img);
+    EXPECT_FALSE(cb.HasText());
+    const QMimeData* data = qcb->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("image/png")))
+        << data->formats().join(' ').toStdString();
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), img);
+    qcb->clear();
+}
+
 TEST(QtMessageBoxes, BoxesShowCaptionIconTextAndOneOkButton) {
     QtMessageBoxes boxes;
     struct Seen {
@@ -355,6 +373,7 @@ TEST(QtSaveDialog, SettingsSuffixOverwriteQuestionAndMemory) {
     EXPECT_EQ(typed, PathToQString(dir.Path() + "ChDiag0001.gif"));
     EXPECT_EQ(firstDir, PathToQString(req.folder));
     EXPECT_EQ(first, dir.Path() + "board.gif");
+    EXPECT_EQ(saver.ChosenFilter(), 1);
 
     // Second showing: the filter comes back; choosing an existing file asks
     // first, and "No" keeps the dialog open.

@@ -278,5 +278,49 @@ TEST(ReadTextDiag, Utf8FileAndNulEnd) {
     EXPECT_EQ(td.Men[0], ""); // the NUL ended the text
 }
 
+TEST(ReadTextDiagBk, BesideTheTextDiagInUseOrNothing) {
+    test::TempDir prefs, exe;
+    const std::string bk = "x\r\nB1\r\nLines=1\r\nRank=1\r\nFile=3\r\nMen=q\r\n";
+    test::WriteFile(exe.Path() + "TextDiag.txt", "x\r\nT1\r\nLines=1\r\nRank=1\r\nFile=1\r\n");
+    EXPECT_FALSE(ReadTextDiagBk(prefs.Path(), exe.Path()).has_value());
+
+    test::WriteFile(exe.Path() + "TextDiagBk.txt", bk);
+    const std::optional<TextDiag> td = ReadTextDiagBk(prefs.Path(), exe.Path());
+    ASSERT_TRUE(td.has_value());
+    EXPECT_EQ(td->TxtDiaTmpl, std::vector<std::string>{"B1"});
+    EXPECT_EQ(td->FileCol[7], 3);
+    EXPECT_EQ(td->Men[0], "q");
+
+    // The user's own TextDiag.txt in PrefsDir: the program's Black-side file does
+    // not belong to it.
+    test::WriteFile(prefs.Path() + "TextDiag.txt", "x\nP1\nLines=1\nRank=1\nFile=1");
+    EXPECT_FALSE(ReadTextDiagBk(prefs.Path(), exe.Path()).has_value());
+    test::WriteFile(prefs.Path() + "TextDiagBk.txt", bk);
+    EXPECT_TRUE(ReadTextDiagBk(prefs.Path(), exe.Path()).has_value());
+}
+
+TEST(ReadTextDiagBk, BrokenFileIsFatalAndNamed) {
+    test::TempDir prefs, exe;
+    test::WriteFile(prefs.Path() + "TextDiag.txt", "x\nP1\nLines=1\nRank=1\nFile=1");
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {"x\nLines=1\nRank=1\nFile=z", "TextDiagBk.txt"},
+        {"x\nLines=9\nRank=1\nFile=1",
+         "TextDiagBk.txt の Lines '9' はファイルの行数を超えています"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(prefs.Path() + "TextDiagBk.txt", c.text);
+        try {
+            ReadTextDiagBk(prefs.Path(), exe.Path());
+            ADD_FAILURE() << c.text;
+        } catch (const FatalConfigError& e) {
+            const std::string text = Cp932ToUtf8(e.Text());
+            EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+            EXPECT_EQ(text.find("TextDiag.txt"), std::string::npos) << text;
+        }
+    }
+}
+
 } // namespace
 } // namespace kivo

@@ -398,7 +398,9 @@ void PlaceSquares(Theme& t, const Coordinates& c) {
     t.a8Top = int(std::lround((t.height - brd - above - below) / 2 + above));
 }
 
-QImage MakeBoard(const QImage& sheet, const Coordinates& c, const Theme& t) {
+// The board picture; `black`: seen from Black's side, rank 1 at the top and file
+// h on the left, with the same frame and the same place of the squares.
+QImage MakeBoard(const QImage& sheet, const Coordinates& c, const Theme& t, bool black) {
     QImage board(t.width, t.height, QImage::Format_RGB32);
     board.fill(kPaper);
     const int brd = 8 * t.sqr;
@@ -413,7 +415,7 @@ QImage MakeBoard(const QImage& sheet, const Coordinates& c, const Theme& t) {
         for (int r = 0; r < 8; ++r) {
             const QRectF b = c.ranks[r].boundingRect();
             const double cx = t.a8Left - t.frame - t.coordGap - c.digitWidth / 2;
-            const double cy = t.a8Top + (7 - r) * t.sqr + t.sqr / 2.0;
+            const double cy = t.a8Top + (black ? r : 7 - r) * t.sqr + t.sqr / 2.0;
             p.fillPath(c.ranks[r].translated(std::round(cx - b.center().x()),
                                              std::round(cy - b.center().y())),
                        QColor::fromRgb(kInk));
@@ -422,7 +424,7 @@ QImage MakeBoard(const QImage& sheet, const Coordinates& c, const Theme& t) {
         const double base = t.a8Top + brd + t.frame + t.coordGap + c.fileAscent;
         for (int f = 0; f < 8; ++f) {
             const QRectF b = c.files[f].boundingRect();
-            const double cx = t.a8Left + f * t.sqr + t.sqr / 2.0;
+            const double cx = t.a8Left + (black ? 7 - f : f) * t.sqr + t.sqr / 2.0;
             p.fillPath(c.files[f].translated(std::round(cx - b.center().x()), std::round(base)),
                        QColor::fromRgb(kInk));
         }
@@ -443,7 +445,7 @@ QImage MakeBoard(const QImage& sheet, const Coordinates& c, const Theme& t) {
 
 // Lines of the file, in UTF-8 here; they are written in code page 932 with CR LF.
 // The explanations hold no "=", so the program skips them.
-std::string ImgSpecText(const Theme& t) {
+std::string ImgSpecText(const Theme& t, bool twin) {
     std::string s;
     auto line = [&s](const std::string& l) { s += l + "\r\n"; };
     line("kivo の盤と駒の絵の設定");
@@ -473,11 +475,26 @@ std::string ImgSpecText(const Theme& t) {
     line("a8Left ： 盤の絵の中の a8 のマスの左上の画素の横位置（左端が 0）。");
     line("a8Top ： 同じく縦位置（上端が 0）。64マスは a8 から右と下に並びます。");
     line("");
+    line("次のキーはなくてもかまいません。");
+    line("BrdImgBk ： 黒側から見た盤の絵の BMP ファイルの名前。「表示」メニューの");
+    line("  「盤面を反転」で使われます。BrdImg と同じ大きさで、64マスも同じ位置に");
+    line("  置き、座標の文字を逆の順（上が 1、左が h）に書いた絵にします。");
+    line("  このキーがないと「盤面を反転」は使えません。");
+    line("BrdImg2x、PcsImg2x、BrdImgBk2x ： 高解像度の画面（拡大率 2）のための、");
+    line("  BrdImg、PcsImg、BrdImgBk のちょうど2倍の大きさの絵。マスの一辺も a8 の");
+    line("  位置も2倍に描きます。ないものは元の絵を2倍に引き伸ばして使います。");
+    line("");
     line("BrdImg=board.bmp");
     line("PcsImg=pieces.bmp");
     line("SqrSize=" + std::to_string(t.sqr));
     line("a8Left=" + std::to_string(t.a8Left));
     line("a8Top=" + std::to_string(t.a8Top));
+    line("BrdImgBk=board-bk.bmp");
+    if (twin) {
+        line("BrdImg2x=board@2x.bmp");
+        line("PcsImg2x=pieces@2x.bmp");
+        line("BrdImgBk2x=board-bk@2x.bmp");
+    }
     return s;
 }
 
@@ -574,7 +591,11 @@ bool WriteFile(const QString& path, const std::string& bytes) {
     return true;
 }
 
-bool MakeSet(int sqr, const QString& dir, const QString& fontFile, const QString& previewDir) {
+// The pictures of one set in one folder. With `twin` the set also gets its twin at
+// twice the size: the same layout with every measure doubled, drawn from the same
+// glyphs at the doubled square size (not the rounding of a set of its own).
+bool MakeSet(int sqr, const QString& dir, const QString& fontFile, const QString& previewDir,
+             bool twin) {
     Theme t = MakeTheme(sqr);
     const QRawFont glyphFont(fontFile, 1000.0);
     const QRawFont textFont(fontFile, t.coordPx);
@@ -587,17 +608,40 @@ bool MakeSet(int sqr, const QString& dir, const QString& fontFile, const QString
     std::array<PieceShape, kCodes> pieces = MakePieces(glyphFont, t);
     SnapAcross(pieces, t);
     const QImage sheet = MakeSheet(pieces, t);
-    const QImage board = MakeBoard(sheet, coords, t);
+    const QImage board = MakeBoard(sheet, coords, t, false);
+    const QImage boardBk = MakeBoard(sheet, coords, t, true);
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "mkpictures: cannot create %s\n", qPrintable(dir));
         return false;
     }
-    if (!SaveBmp(board, dir + "/board.bmp") || !SaveBmp(sheet, dir + "/pieces.bmp") ||
-        !WriteFile(dir + "/ImgSpec.txt", ToCp932(ImgSpecText(t))))
+    if (!SaveBmp(board, dir + "/board.bmp") || !SaveBmp(boardBk, dir + "/board-bk.bmp") ||
+        !SaveBmp(sheet, dir + "/pieces.bmp") ||
+        !WriteFile(dir + "/ImgSpec.txt", ToCp932(ImgSpecText(t, twin))))
         return false;
     std::printf("SqrSize %d: board %dx%d, a8Left %d, a8Top %d, sheet %dx%d -> %s\n", t.sqr,
                 board.width(), board.height(), t.a8Left, t.a8Top, sheet.width(), sheet.height(),
                 qPrintable(dir));
+    if (twin) {
+        Theme t2 = MakeTheme(2 * sqr);
+        t2.width = 2 * t.width;
+        t2.height = 2 * t.height;
+        t2.a8Left = 2 * t.a8Left;
+        t2.a8Top = 2 * t.a8Top;
+        t2.frame = 2 * t.frame;
+        t2.coordGap = 2 * t.coordGap;
+        t2.coordPx = 2 * t.coordPx;
+        const QRawFont textFont2(fontFile, t2.coordPx);
+        const Coordinates coords2 = MakeCoordinates(textFont2);
+        std::array<PieceShape, kCodes> pieces2 = MakePieces(glyphFont, t2);
+        SnapAcross(pieces2, t2);
+        const QImage sheet2 = MakeSheet(pieces2, t2);
+        if (!SaveBmp(MakeBoard(sheet2, coords2, t2, false), dir + "/board@2x.bmp") ||
+            !SaveBmp(MakeBoard(sheet2, coords2, t2, true), dir + "/board-bk@2x.bmp") ||
+            !SaveBmp(sheet2, dir + "/pieces@2x.bmp"))
+            return false;
+        std::printf("  twin: board %dx%d, a8Left %d, a8Top %d, sheet %dx%d\n", t2.width, t2.height,
+                    t2.a8Left, t2.a8Top, sheet2.width(), sheet2.height());
+    }
     if (!previewDir.isEmpty()) {
         const QString path = previewDir + QString("/preview-%1.png").arg(sqr);
         if (!QDir().mkpath(previewDir) || !MakePreview(board, sheet, t).save(path, "PNG")) {
@@ -630,8 +674,9 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (outDir.isEmpty()) return Usage();
-    bool ok = MakeSet(32, outDir, fontFile, previewDir);
+    bool ok = MakeSet(32, outDir, fontFile, previewDir, true);
     for (int sqr : {48, 64})
-        ok = MakeSet(sqr, outDir + QString("/themes/%1").arg(sqr), fontFile, previewDir) && ok;
+        ok = MakeSet(sqr, outDir + QString("/themes/%1").arg(sqr), fontFile, previewDir, false) &&
+             ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,141 @@
+"""Journeys of the board picture: on the clipboard for other programs, seen from
+Black's side, and on a screen of twice the pixels."""
+
+import os
+import subprocess
+import tempfile
+
+from kivoe2e import (INITIAL, PIECE_CODES, SLOW, Art, Failure, Image, check, check_equal,
+                     name_values, placement_board, wait_until)
+
+
+def clipboard_targets(s):
+    p = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], env=s.env,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10 * SLOW)
+    return p.stdout.decode(errors="replace").split() if p.returncode == 0 else []
+
+
+def clipboard_png(s):
+    """The clipboard's image/png as another program reads it, decoded."""
+    p = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/png"], env=s.env,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10 * SLOW)
+    if p.returncode != 0 or not p.stdout.startswith(b"\x89PNG"):
+        raise Failure(f"no PNG on the clipboard: {p.stderr.decode(errors='replace')}")
+    with tempfile.NamedTemporaryFile(suffix=".png", dir=s.root, delete=False) as f:
+        f.write(p.stdout)
+    return Image.load(f.name)
+
+
+def picture_clipboard(j):
+    """Ctrl+Shift+C puts the board picture on the clipboard: another program reads
+    it as PNG, and it is the picture the GIF export writes."""
+    s = j.s
+    k = j.start_window()
+    after_e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"
+    j.drag(k, k.sq("e2"), k.sq("e4"))
+    k.wait_board(after_e4)
+
+    s.step("Ctrl+Shift+C: the picture on the clipboard, the text gone")
+    s.set_clipboard("some text")
+    k.focus()
+    s.key("ctrl+shift+c")
+    wait_until("image/png among the clipboard's types", lambda: "image/png" in clipboard_targets(s))
+    check(not s.clipboard(), "the clipboard still offers text")
+    pasted = clipboard_png(s)
+    first, count = pasted.differences(k.art.compose(after_e4))
+    check(count == 0, f"{count} pixels of the pasted picture differ from the board, first {first}")
+
+    s.step("the GIF of the same board has the same pixels")
+    k.focus()
+    s.key("ctrl+s")
+    dialog = s.wait_window("^イメージを保存$", pid=k.pid)
+    s.focus(dialog)
+    s.key("Return")
+    s.wait_no_window("^イメージを保存$", pid=k.pid)
+    gif = wait_until("ChDiag0001.gif", lambda: find(s.root, "ChDiag0001.gif"))
+    first, count = Image.load(gif).differences(pasted)
+    check(count == 0, f"{count} pixels differ between the GIF and the pasted picture, first {first}")
+
+    s.step("File menu by its access key: Alt+F, B")
+    s.set_clipboard("again text")
+    k.focus()
+    s.key("alt+f")
+    s.key("b")
+    wait_until("image/png again", lambda: "image/png" in clipboard_targets(s))
+    s.step("kivo closed: the picture can still be pasted")
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    kept = wait_until("the picture after kivo ended", lambda: clipboard_png(s))
+    first, count = kept.differences(pasted)
+    check(count == 0, f"{count} pixels differ after kivo ended, first {first}")
+
+
+def find(root, name):
+    for folder, _, files in os.walk(root):
+        if name in files:
+            return os.path.join(folder, name)
+    return None
+
+
+def compose_turned(art, folder, placement):
+    """The board as seen from Black's side: the Black-side board picture with the
+    piece of file h - c, rank 1 + r at column c, row r."""
+    spec = name_values(os.path.join(folder, "ImgSpec.txt"))
+    img = Image.load(os.path.join(folder, spec["brdimgbk"]))
+    pieces = placement_board(placement)
+    s = art.sqr
+    for rank in range(1, 9):
+        for f in range(8):
+            code = PIECE_CODES.get(pieces.get(f"{'abcdefgh'[f]}{rank}"), 6)
+            dark = (f + rank) % 2 == 1  # a1 is dark
+            img.paste(art.pieces, code * s, s if dark else 0, s, s,
+                      art.a8_left + (7 - f) * s, art.a8_top + (rank - 1) * s)
+    return img
+
+
+def wait_turned(k, folder, placement):
+    want = compose_turned(k.art, folder, placement)
+
+    def probe():
+        first, count = k.board_on_screen().differences(want)
+        if count:
+            raise Failure(f"{count} pixels differ from {placement} seen from Black, first {first}")
+        return True
+    wait_until(f"{placement} seen from Black's side", probe)
+
+
+def board_from_black(j):
+    """Ctrl+R turns the board: a drop on the square drawn at the top right lands on
+    a1, the FEN stays the position's, and the view comes back after a restart."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    s.step("Ctrl+R: the board seen from Black's side")
+    k.focus()
+    s.key("ctrl+r")
+    wait_turned(k, j.exe_dir, INITIAL)
+    s.screenshot("turned")
+    s.step("white queen from the box onto the square at the top right: a1")
+    art = k.art
+    top_right = k.at(art.a8_left + 7 * art.sqr + art.sqr // 2, art.a8_top + art.sqr // 2)
+    j.drag(k, k.box("Q"), top_right)
+    after = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/QNBQKBNR"
+    wait_turned(k, j.exe_dir, after)
+    j.copy_fen(k)
+    s.wait_clipboard(j.wrapped(after + " b Kkq - 0 1"))
+    s.step("closed and started again: still seen from Black's side")
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    check(b"Flipped=1\r\n" in j.read_prefs("Options.dta"), "Options.dta does not keep the view")
+    k = j.start_window()
+    wait_turned(k, j.exe_dir, after)
+    s.step("Alt+V, R turns it back")
+    k.focus()
+    s.key("alt+v")
+    s.key("r")
+    k.wait_board(after)
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+JOURNEYS = [picture_clipboard, board_from_black]
