@@ -50,6 +50,22 @@ void BM_DrawTheBrd(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTheBrd)->Arg(32)->Arg(64);
 
+// The same with the board seen from Black's side: each square's index is turned.
+void BM_DrawTheBrdFlipped(benchmark::State& state) {
+    ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
+    spec.geo.Flipped = true;
+    Canvas canvas = WindowFor(spec);
+    LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
+    ClearBoard(boards[1]);
+    int n = 0;
+    for (auto _ : state) {
+        DrawTheBrd(canvas, spec, boards[n++ & 1]);
+        benchmark::DoNotOptimize(canvas.Image().constBits());
+        canvas.TakeDirty();
+    }
+}
+BENCHMARK(BM_DrawTheBrdFlipped)->Arg(32)->Arg(64);
+
 void BM_CopyBrdImg(benchmark::State& state) {
     ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
     Canvas canvas = WindowFor(spec);
