@@ -211,6 +211,9 @@ class Art:
         self.a8_top = int(spec["a8top"])
         self.board = Image.load(os.path.join(folder, spec["brdimg"]))
         self.pieces = Image.load(os.path.join(folder, spec["pcsimg"]))
+        # The board seen from Black's side, when the set has one (same size).
+        bk = spec.get("brdimgbk")
+        self.board_bk = Image.load(os.path.join(folder, bk)) if bk else None
         extra_w = self.board.width - 296
         self.box_left, self.box_top = extra_w + 310, 56
         self.client_h = 456 + max(self.board.height - 304, -100)
@@ -573,13 +576,15 @@ class Kivo(Program):
         # numbers, where no piece is drawn) stands on the screen.
         x, y, w, h = self.session.geometry(self.wid)
         bottom_top = y + h - self.art.client_h
-        board = self.art.board
-        margin = board.crop(0, 0, max(1, min(16, self.art.a8_left)), board.height)
+        width = max(1, min(16, self.art.a8_left))
+        # The board may be seen from White's side or, remembered, from Black's.
+        margins = [b.crop(0, 0, width, b.height) for b in (self.art.board, self.art.board_bk) if b]
 
         def client_top():
             screen = self.session.grab()
             for top in range(bottom_top, y - 1, -1):
-                if screen.crop(x, top, margin.width, margin.height).data == margin.data:
+                shown = screen.crop(x, top, width, margins[0].height).data
+                if any(shown == m.data for m in margins):
                     return top
             return None
         self.origin = (x, wait_until("the board picture in the window", client_top, timeout))
