@@ -68,7 +68,7 @@ TEST_F(FenCommands, CopyFenReplacesTheClipboard) {
     clip().text.reset();
     clip().holdsPicture = true;
     QTest::mouseClick(Controls().BBtnCopyFEN, Qt::LeftButton);
-    const std::string expected = "[FEN \"" + kIniFen + "\"]"; // the shipped wrappers
+    const std::string expected = kIniFen; // the shipped template adds nothing around it
     EXPECT_EQ(clip().text, expected);
     EXPECT_FALSE(clip().holdsPicture);
     EXPECT_EQ(Form().FenBuff(), expected);
@@ -250,8 +250,7 @@ TEST_F(FenCommands, ShippedTemplateCopy) {
     ASSERT_TRUE(clip().text.has_value());
     const std::string text = Cp932ToUtf8(*clip().text);
     EXPECT_NE(text.find("８│ｒｎｂｑｋｂｎｒ│\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("コマ数　白 16　黒 16\r\n[FEN \"" + kIniFen + "\"]\r\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("コマ数　白 16　黒 16\r\n" + kIniFen + "\r\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -107,6 +107,32 @@ TEST_F(FilesTest, ShiftJisHalfWidthKatakanaKeptByteForByte) {
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
+// Earlier kivo versions shipped a template that wrapped every FEN in a PGN tag,
+// so LastEditing.dta files like this one are on users' disks. The shipped
+// template now copies a bare FEN; such a file still restores its position, and
+// the next store writes the bare form.
+TEST_F(FilesTest, FileStoredWithTheOldTagWrapperStillRestores) {
+    ASSERT_EQ(ctx.textDiag.BefFEN, ""); // the shipped template, read at start-up
+    ASSERT_EQ(ctx.textDiag.AftFEN, "");
+    const std::string oldFile = "[FEN \"r3k2r/pp3ppp/8/3pP3/8/8/PP3PPP/R3K2R w Kq d6 0 17\"]\r\n";
+    test::WriteFile(LastEditing(), oldFile);
+    Restart();
+    FenPnlState expected;
+    expected.ChBoxCstlWtQ = false; // "Kq"
+    expected.ChBoxCstlBkK = false;
+    expected.EdEnPssnTgt = "d6";
+    expected.Ed1stMoveNum = "17";
+    EXPECT_EQ(Form().PnlState(), expected);
+    EXPECT_EQ(Form().LnrBrd()[SqD1 + 40], BkPawn); // d5
+    EXPECT_EQ(Form().LnrBrd()[SqE1 + 40], WtPawn); // e5
+    EXPECT_EQ(Form().LnrBrd()[SqE1 + 70], BkKing); // e8
+    EXPECT_TRUE(fake.messages.boxes.empty());
+
+    Store();
+    EXPECT_EQ(test::ReadFile(LastEditing()),
+              "r3k2r/pp3ppp/8/3pP3/8/8/PP3PPP/R3K2R w Kq d6 0 17\r\n");
+}
+
 TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
     const struct {
         const char* what;

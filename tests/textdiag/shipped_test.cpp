@@ -105,8 +105,49 @@ TEST(ShippedTemplates, NoSlashBeforeTheFen) {
         for (const std::string& m : td.Men) before += m;
         before += td.BefWhiteNum + td.BetWtBkNum + td.BefBlackNum + td.BefFEN;
         EXPECT_EQ(DelMultiByteChars(before).find('/'), std::string::npos);
-        EXPECT_FALSE(td.BefFEN.empty());
-        EXPECT_FALSE(td.AftFEN.empty());
+    }
+}
+
+// What "FENのみをコピー" puts on the clipboard with a shipped template is the six
+// FEN fields and nothing else, so that other chess programs take it as it is.
+TEST(ShippedTemplates, CopyABareFen) {
+    const std::string fen = "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w Kq - 37 120";
+    for (const Shipped& s : ShippedFiles()) {
+        SCOPED_TRACE(s.name);
+        const TextDiag td = LoadFile(s.path);
+        const FenReadResult pos = ReadFEN(fen);
+        ASSERT_EQ(pos.outcome, FenReadResult::Outcome::Applied);
+        EXPECT_EQ(FEN2Buff(pos.brd, pos.pnl, td.BefFEN, td.AftFEN), fen);
+    }
+}
+
+// The PGN-tag form stands in the shipped templates as two commented lines:
+// taking away their "#" gives [FEN "..."] around every FEN, and what is copied
+// then still pastes back.
+TEST(ShippedTemplates, CommentedTagFormIsReadyToUse) {
+    for (const Shipped& s : ShippedFiles()) {
+        SCOPED_TRACE(s.name);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadTextFile(s.path, lines));
+        int uncommented = 0;
+        for (std::string& line : lines)
+            if (line.starts_with("#BefFEN=") || line.starts_with("#AftFEN=")) {
+                line.erase(0, 1);
+                ++uncommented;
+            }
+        EXPECT_EQ(uncommented, 2);
+        const TextDiag td = ParseTextDiag(lines);
+        EXPECT_EQ(td.BefFEN, "[FEN \"");
+        EXPECT_EQ(td.AftFEN, "\"]");
+        const FenReadResult pos = ReadFEN("8/8/8/3pP3/8/8/8/4K2k w - d6 0 41");
+        ASSERT_EQ(pos.outcome, FenReadResult::Outcome::Applied);
+        const std::string fenLine = FEN2Buff(pos.brd, pos.pnl, td.BefFEN, td.AftFEN);
+        EXPECT_EQ(fenLine, "[FEN \"8/8/8/3pP3/8/8/8/4K2k w - d6 0 41\"]");
+        const std::string text = TxtDiaText(MakeTxtDia(td, pos.brd), true, td, "2", "2", fenLine);
+        const FenReadResult back = ReadFEN(text);
+        ASSERT_EQ(back.outcome, FenReadResult::Outcome::Applied);
+        EXPECT_EQ(back.brd, pos.brd);
+        EXPECT_EQ(back.pnl, pos.pnl);
     }
 }
 
@@ -148,8 +189,8 @@ TEST(ShippedTemplates, CopiedTextPastesBack) {
 TEST(ShippedTemplates, InstalledCopyLoadsThroughReadTextDiag) {
     const TextDiag td = ReadTextDiag(kResources, "/nonexistent-kivo-folder/");
     EXPECT_EQ(td.TxtDiaTmpl.size(), 11u);
-    EXPECT_EQ(td.BefFEN, "[FEN \"");
-    EXPECT_EQ(td.AftFEN, "\"]");
+    EXPECT_EQ(td.BefFEN, "");
+    EXPECT_EQ(td.AftFEN, "");
 }
 
 } // namespace
