@@ -304,6 +304,7 @@ class Interop:
                                 f"{peer.label}'s {' '.join(keys)} and copy")
         deadline = time.monotonic() + patience
         while text != expected and time.monotonic() < deadline:
+            time.sleep(0.02)  # the polling interval, as in wait_until
             self.input.keys(peer.wid, *again, "ctrl+shift+c")
             text = self.clip.text()
         return text
