@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -323,14 +324,21 @@ bool WriteProtected(const std::string& path, const struct stat& st) {
 
 SaveTarget CheckSaveTarget(const std::string& path) {
     struct stat st {};
+    std::string target = path;
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return SaveTarget::Savable;
-        return WriteProtected(path, st) ? SaveTarget::ReadOnlyFile : SaveTarget::Savable;
+        if (WriteProtected(path, st)) return SaveTarget::ReadOnlyFile;
+        // A picture replaces the old file by a new one made beside it, so the folder
+        // the file really lives in (past any link) must be writable too.
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
     }
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
-                                                          : path.substr(0, slash);
+                                                          : target.substr(0, slash);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return SaveTarget::Savable;
     return WriteProtected(folder, st) ? SaveTarget::ReadOnlyFolder : SaveTarget::Savable;
 }

@@ -83,7 +83,8 @@ int RemoveStaleTempFiles(const std::string& dir, const std::vector<std::string>&
 bool FileExists(const std::string& path); // a regular file (or a link to one)
 bool DirExists(const std::string& path);
 // Whether a picture may be saved under `path`, as the save dialog judges before it
-// lets a name go: an existing file must not be read-only, and a new file's folder
+// lets a name go: an existing file must not be read-only, and the folder that is to
+// hold the new file (a replaced one is made anew beside the old)
 // must not be write-protected. Read-only means that this user may not write it, or
 // that its permission bits let no one write it (so a file marked read-only stays
 // refused also for root). A folder, or a place whose folder does not exist, is

@@ -89,7 +89,7 @@ public:
     virtual ~ISaveDialog() = default;
     // The chosen full path (native), or nothing when the user cancels. The dialog
     // asks before replacing an existing file, refuses (saying why, and staying open)
-    // a read-only file and a new file in a write-protected folder (CheckSaveTarget),
+    // a read-only file and a file in a write-protected folder (CheckSaveTarget),
     // and remembers the filter chosen last.
     virtual std::optional<std::string> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
     // The position in the request's filters of the filter chosen at the last showing

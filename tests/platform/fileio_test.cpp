@@ -419,8 +419,8 @@ TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
         {open + "new.gif", SaveTarget::Savable},
         {open + "readonly.gif", SaveTarget::ReadOnlyFile},
         {locked + "new.gif", SaveTarget::ReadOnlyFolder},
-        // An existing writable file is written in place: its folder does not matter.
-        {locked + "plain.gif", SaveTarget::Savable},
+        // Replacing a file makes the new one beside it: the folder must be writable.
+        {locked + "plain.gif", SaveTarget::ReadOnlyFolder},
         // Folders and missing folders are the dialog's own business.
         {open, SaveTarget::Savable},
         {locked + "missing/new.gif", SaveTarget::Savable},
