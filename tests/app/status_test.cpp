@@ -177,7 +177,8 @@ TEST_F(StatusLineTest, CopiesOfAPositionWithWarningsFlash) {
     EXPECT_EQ(Line().FlashesStarted(), 0);
 
     Form().PasteFENText("8/8/8/8/8/8/8/4K3 b - - 0 1"); // no black king
-    const std::string fen = "[FEN \"8/8/8/8/8/8/8/4K3 b - - 0 1\"]";
+    const std::string fen =
+        ctx.textDiag.BefFEN + "8/8/8/8/8/8/8/4K3 b - - 0 1" + ctx.textDiag.AftFEN;
     Controls().miCopyFEN->trigger();
     EXPECT_EQ(fake.clipboard.text, fen); // copied as ever
     EXPECT_TRUE(fake.messages.boxes.empty());
