@@ -49,10 +49,14 @@ QVariant KivoEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 namespace {
 
-// The main menu's shortcuts, which win over the field's own copy and paste.
+// The main menu's shortcuts, which win over the field's own copy, paste, undo
+// and redo.
 bool IsMenuShortcut(const QKeyEvent* key) {
+    if (key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        return key->key() == Qt::Key_Z;
     if (key->modifiers() != Qt::ControlModifier) return false;
-    return key->key() == Qt::Key_C || key->key() == Qt::Key_V || key->key() == Qt::Key_S;
+    return key->key() == Qt::Key_C || key->key() == Qt::Key_V || key->key() == Qt::Key_S ||
+           key->key() == Qt::Key_Z || key->key() == Qt::Key_Y;
 }
 
 } // namespace

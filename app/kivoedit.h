@@ -1,6 +1,6 @@
 // The edit field of the settings panel: a line edit that can filter typed
-// characters, can have the input method switched off, and leaves Ctrl+C, Ctrl+V
-// and Ctrl+S to the main menu's shortcuts.
+// characters, can have the input method switched off, and leaves Ctrl+C, Ctrl+V,
+// Ctrl+S, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z to the main menu's shortcuts.
 #pragma once
 
 #include <QLineEdit>

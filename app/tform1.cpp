@@ -93,11 +93,18 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         pal.setColor(group, QPalette::Window, pal.color(group, QPalette::Button));
     setPalette(pal);
 
+    // Undo and redo head the Edit menu, above a separator of their own; redo
+    // answers to Ctrl+Shift+Z too.
+    ui_->mEdit->insertSeparator(ui_->miCopyFEN)->setObjectName(QStringLiteral("NUndo"));
+    ui_->miRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
     // The separator lines of the menus, in menu order.
     int separator = 0;
     for (QMenu* menu : {ui_->mFile, ui_->mEdit, ui_->mView, ui_->mMisc})
         for (QAction* a : menu->actions())
-            if (a->isSeparator()) a->setObjectName(QStringLiteral("N%1").arg(++separator));
+            if (a->isSeparator() && a->objectName().isEmpty())
+                a->setObjectName(QStringLiteral("N%1").arg(++separator));
 
     ClientArea* client = Client();
     client->resize(DesignClientWidth, DesignClientHeight);
@@ -155,6 +162,8 @@ void TForm1::FormCreate() {
         ReadLastEditing();
         AdjustWdnwSizeAndLocOfPcsCount();
     });
+    // The history starts with the position shown: the restored one cannot be undone.
+    ResetHistory();
     Client()->ShowCanvasChanges();
 }
 
@@ -226,6 +235,8 @@ void TForm1::ConnectCommands() {
     bind(ui_->BBtnCopyFEN, &QPushButton::clicked, &TForm1::BBtnCopyFENClick);
     bind(ui_->BBtnSaveDiag, &QPushButton::clicked, &TForm1::BBtnSaveDiagClick);
 
+    bind(ui_->miUndo, &QAction::triggered, &TForm1::miUndoClick);
+    bind(ui_->miRedo, &QAction::triggered, &TForm1::miRedoClick);
     bind(ui_->miSaveImg, &QAction::triggered, &TForm1::BBtnSaveDiagClick);
     bind(ui_->miCopyImg, &QAction::triggered, &TForm1::miCopyImgClick);
     bind(ui_->miQuit, &QAction::triggered, &TForm1::miQuitClick);

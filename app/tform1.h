@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "boardview/geometry.h"
 #include "position/board.h"
+#include "position/history.h"
 #include "position/settings.h"
 
 #include <QMainWindow>
@@ -103,6 +104,20 @@ public:
     // vanishes; the settings stay. Nothing happens when no drag is in progress.
     void EndDragPuttingBack();
 
+    // --- The edit history (tform1_history.cpp) ---
+    // Every command that changes the position (the board, a setting or a mark)
+    // ends with PositionEdited, the one place where edits meet: it records the
+    // step for undo and emits PositionChanged. Edits of one run (see EditRun) make
+    // one step. A drag is one edit from its press to its release.
+    void PositionEdited(EditRun run = EditRun::None);
+    // The position now: the board, the nine settings and the seven marks.
+    PositionSnapshot Snapshot() const { return {LnrBrd_, pnl_}; }
+    // Shows a position as a whole: board, panel, piece counts.
+    void ShowSnapshot(const PositionSnapshot& s);
+    void miUndoClick();
+    void miRedoClick();
+    const EditHistory& History() const { return history_; }
+
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
     // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
     // When storing fails, a box says what could not be written, where and why, and
@@ -134,6 +149,11 @@ public:
     ClientArea* Client() const;
     AppContext& Context() { return ctx_; }
 
+signals:
+    // The position changed: by an edit, an undo or redo, or the restore at
+    // start-up. Not emitted while a drag is under way.
+    void PositionChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +165,8 @@ private:
     void SetUpStatusLine(); // tform1_status.cpp
     int StatusLineHeight() const;
     void ShowFlipCommand(); // tform1_board.cpp: the turn command's state and hint
+    void ResetHistory();    // tform1_history.cpp: an empty history at the position now
+    void ShowHistoryState();
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
@@ -157,6 +179,7 @@ private:
     bool WithNum_ = false;
     bool syncing_ = false; // set while SyncPanel writes to the controls
     bool closing_ = false; // set while FormClose runs (its box may be open)
+    EditHistory history_;
 
     // Drag state.
     PieceCode DragPc_ = PcEmpty;

@@ -62,6 +62,7 @@ void TForm1::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     if (ApplyDrop(LnrBrd_, pnl_, pc, DragFrom_, sq)) DrawTheBrd();
     SyncPanel();
     CountAndShowPcNumbers();
+    PositionEdited();
     Client()->ShowCanvasChanges();
 }
 

@@ -28,6 +28,7 @@ void TForm1::BtnFENPasteClick() {
     IClipboard& clipboard = *ctx_.platform.clipboard;
     if (!clipboard.HasText()) return;
     PasteFENText(clipboard.GetText());
+    PositionEdited();
 }
 
 void TForm1::PasteFENText(const std::string& cp932) {

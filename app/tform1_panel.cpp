@@ -145,29 +145,37 @@ void TForm1::ConnectPanel() {
     Ui::TForm1& ui = *ui_;
 
     // The user's clicks and typing go into the record.
-    auto follow = [this](QAbstractButton* button, bool FenPnlState::*field) {
-        connect(button, &QAbstractButton::toggled, this, [this, field](bool on) {
+    // Each change is an edit: a click (with the mark its press cleared) is one
+    // step; turning one side-to-move button on turns the other off first, and
+    // the step is recorded when the new one is on. A run of typing in one field
+    // is one step.
+    auto follow = [this](QAbstractButton* button, bool FenPnlState::*field, EditRun run) {
+        connect(button, &QAbstractButton::toggled, this, [this, field, run](bool on) {
             if (syncing_) return;
             pnl_.*field = on;
             UpdateStatusLine();
+            if (run == EditRun::SideToMove && !on) return;
+            PositionEdited(run);
+            history_.EndRun();
         });
     };
-    follow(ui.RBtnWtToMove, &FenPnlState::RBtnWtToMove);
-    follow(ui.RBtnBkToMove, &FenPnlState::RBtnBkToMove);
-    follow(ui.ChBoxCstlWtK, &FenPnlState::ChBoxCstlWtK);
-    follow(ui.ChBoxCstlWtQ, &FenPnlState::ChBoxCstlWtQ);
-    follow(ui.ChBoxCstlBkK, &FenPnlState::ChBoxCstlBkK);
-    follow(ui.ChBoxCstlBkQ, &FenPnlState::ChBoxCstlBkQ);
-    auto followText = [this](QLineEdit* edit, std::string FenPnlState::*field) {
-        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+    follow(ui.RBtnWtToMove, &FenPnlState::RBtnWtToMove, EditRun::SideToMove);
+    follow(ui.RBtnBkToMove, &FenPnlState::RBtnBkToMove, EditRun::SideToMove);
+    follow(ui.ChBoxCstlWtK, &FenPnlState::ChBoxCstlWtK, EditRun::CstlWtK);
+    follow(ui.ChBoxCstlWtQ, &FenPnlState::ChBoxCstlWtQ, EditRun::CstlWtQ);
+    follow(ui.ChBoxCstlBkK, &FenPnlState::ChBoxCstlBkK, EditRun::CstlBkK);
+    follow(ui.ChBoxCstlBkQ, &FenPnlState::ChBoxCstlBkQ, EditRun::CstlBkQ);
+    auto followText = [this](QLineEdit* edit, std::string FenPnlState::*field, EditRun run) {
+        connect(edit, &QLineEdit::textChanged, this, [this, field, run](const QString& text) {
             if (syncing_) return;
             pnl_.*field = FromQString(text);
             UpdateStatusLine();
+            PositionEdited(run);
         });
     };
-    followText(ui.EdEnPssnTgt, &FenPnlState::EdEnPssnTgt);
-    followText(ui.EdHalfMove, &FenPnlState::EdHalfMove);
-    followText(ui.Ed1stMoveNum, &FenPnlState::Ed1stMoveNum);
+    followText(ui.EdEnPssnTgt, &FenPnlState::EdEnPssnTgt, EditRun::EnPssnTgt);
+    followText(ui.EdHalfMove, &FenPnlState::EdHalfMove, EditRun::HalfMove);
+    followText(ui.Ed1stMoveNum, &FenPnlState::Ed1stMoveNum, EditRun::FirstMoveNum);
 
     // Typing filters: typed characters only; text set by the program is not judged.
     ui.EdHalfMove->SetCharFilter([](QChar c) { return CounterCharOk(c.unicode()); });
@@ -191,6 +199,8 @@ void TForm1::ConnectPanel() {
     events->OnPress(ui.RBtnBkToMove, [this] { RBtnBkToMoveMouseDown(); });
     events->OnExit(ui.EdHalfMove, [this] { EdHalfMoveExit(); });
     events->OnExit(ui.Ed1stMoveNum, [this] { Ed1stMoveNumExit(); });
+    // Leaving the en-passant field ends its run of typing.
+    events->OnExit(ui.EdEnPssnTgt, [this] { history_.EndRun(); });
 
     SyncPanel();
 }
@@ -217,52 +227,73 @@ void TForm1::SetFenPnlColorNorm() {
 void TForm1::BtnIniArryClick() {
     InitLnrBrd();
     DrawTheBrd();
+    PositionEdited();
 }
 
 void TForm1::BtnClrClick() {
     ClrLnrBrd();
     DrawTheBrd();
+    PositionEdited();
 }
 
+// The tidying on exit belongs to the field's run of typing, which it ends.
 void TForm1::EdHalfMoveExit() {
     pnl_.EdHalfMove = DelLeadingZeros(pnl_.EdHalfMove);
     SyncPanel();
+    PositionEdited(EditRun::HalfMove);
+    history_.EndRun();
 }
 
 void TForm1::Ed1stMoveNumExit() {
     pnl_.Ed1stMoveNum = DelLeadingZeros(pnl_.Ed1stMoveNum);
     SyncPanel();
+    PositionEdited(EditRun::FirstMoveNum);
+    history_.EndRun();
 }
 
+// A press that clears a mark starts a step, which the change the click makes
+// joins; a press that only clears the mark is a step by itself. A press in the
+// en-passant field joins the field's run of typing.
 void TForm1::EdEnPssnTgtMouseDown() {
     pnl_.marks.EdEnPssnTgt = false;
     SyncPanel();
+    PositionEdited(EditRun::EnPssnTgt);
 }
 
 void TForm1::ChBoxCstlWtKMouseDown() {
+    history_.EndRun();
     pnl_.marks.ChBoxCstlWtK = false;
     SyncPanel();
+    PositionEdited(EditRun::CstlWtK);
 }
 
 void TForm1::ChBoxCstlWtQMouseDown() {
+    history_.EndRun();
     pnl_.marks.ChBoxCstlWtQ = false;
     SyncPanel();
+    PositionEdited(EditRun::CstlWtQ);
 }
 
 void TForm1::ChBoxCstlBkKMouseDown() {
+    history_.EndRun();
     pnl_.marks.ChBoxCstlBkK = false;
     SyncPanel();
+    PositionEdited(EditRun::CstlBkK);
 }
 
 void TForm1::ChBoxCstlBkQMouseDown() {
+    history_.EndRun();
     pnl_.marks.ChBoxCstlBkQ = false;
     SyncPanel();
+    PositionEdited(EditRun::CstlBkQ);
 }
 
 void TForm1::RBtnBkToMoveMouseDown() {
+    history_.EndRun();
     pnl_.marks.RBtnWtToMove = false;
     pnl_.marks.RBtnBkToMove = false;
     SyncPanel();
+    PositionEdited(EditRun::SideToMove);
 }
 
 } // namespace kivo

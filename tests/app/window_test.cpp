@@ -235,7 +235,7 @@ TEST_F(AppFixture, TabOrderFollowsTheLayout) {
 TEST_F(AppFixture, MainMenuAsLaidOut) {
     struct Item {
         const char* menu;
-        const char* name; // "N1".."N4" are separators
+        const char* name; // "N1".."N4" and "NUndo" are separators
         const char* caption;
         const char* shortcut;
     };
@@ -244,6 +244,9 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mFile", "miCopyImg", "イメージをクリップボードにコピー (&B)", "Ctrl+Shift+C"},
         {"mFile", "N1", "", ""},
         {"mFile", "miQuit", "終了 (&X)", ""},
+        {"mEdit", "miUndo", "元に戻す (&U)", "Ctrl+Z"},
+        {"mEdit", "miRedo", "やり直し (&R)", "Ctrl+Y"},
+        {"mEdit", "NUndo", "", ""},
         {"mEdit", "miCopyFEN", "FENをコピー (&K)", ""},
         {"mEdit", "miCopyTxtDiaFEN", "テキスト図面とFENをコピー (&C)", "Ctrl+C"},
         {"mEdit", "N2", "", ""},
