@@ -1,7 +1,8 @@
 // Drag editing on the main window (offscreen, hidden): one drag step (pixels put
 // back, saved and the piece ANDed on at the new place) and one drop (the rules,
 // the board composed and copied to the canvas, the settings panel brought up to
-// date, the counts), at square sizes 32 and 64 (the shipped picture sets).
+// date, the counts), at square sizes 32 and 64 (the shipped picture sets); undo
+// and redo of one drop, for comparison with the drop.
 // Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
 #include "app/tform1.h"
 #include "bench/qtbenchmain.h"
@@ -115,6 +116,56 @@ void BM_Drop(benchmark::State& state) {
     ReportFrameShare(state, seconds);
 }
 BENCHMARK(BM_Drop)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Undo (range 1 = 0) or redo (1) of one drop that castled and so changed the board
+// in two places, the side to move, two castling rights and their marks: the
+// position restored, the board composed and copied, the panel and the counts. The
+// history is full (its whole depth of steps), the step back or forth is not timed.
+void BM_UndoRedo(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)));
+    if (w.geo().SqrSize != state.range(0)) {
+        state.SkipWithError("picture set of that square size not found");
+        return;
+    }
+    const bool redo = state.range(1) == 1;
+    const Point box[2] = {w.InBox(WtKnight), w.InBox(BkKnight)};
+    const Point a3 = w.OnSquare(SqrName2Index("a3"));
+    for (std::size_t i = 0; i < HistoryDepth; ++i) {
+        w.form->FormMouseDown(Qt::LeftButton, {}, box[i & 1].x, box[i & 1].y);
+        w.form->FormMouseUp(Qt::LeftButton, {}, a3.x, a3.y);
+    }
+    // The castling needs room: the bishop and the knight go first.
+    w.form->BtnIniArryClick();
+    for (const char* sq : {"f1", "g1"}) {
+        const Point p = w.OnSquare(SqrName2Index(sq));
+        w.form->FormMouseDown(Qt::LeftButton, {}, p.x, p.y);
+        w.form->FormMouseUp(Qt::LeftButton, {}, -10, -10);
+    }
+    const Point e1 = w.OnSquare(SqrName2Index("e1")), g1 = w.OnSquare(SqrName2Index("g1"));
+    w.form->FormMouseDown(Qt::LeftButton, {}, e1.x, e1.y);
+    w.form->FormMouseUp(Qt::LeftButton, {}, g1.x, g1.y);
+    if (redo) w.form->miUndoClick();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        redo ? w.form->miRedoClick() : w.form->miUndoClick();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        redo ? w.form->miUndoClick() : w.form->miRedoClick();
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    if (w.form->History().UndoSteps() + w.form->History().RedoSteps() != HistoryDepth)
+        state.SkipWithError("the history is not full");
+    ReportFrameShare(state, seconds);
+}
+BENCHMARK(BM_UndoRedo)
+    ->ArgNames({"sqr", "redo"})
+    ->Args({32, 0})
+    ->Args({32, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
