@@ -36,8 +36,6 @@ ED_HALF_MOVE = (507, 238)    # the half-move field of the settings panel
 PANEL = (386, 53, 155, 225)  # the settings panel: left, top, width, height
 OFF_BOARD = (460, 140)       # a point on the settings panel, off the 64 squares
 
-RED = (255, 0, 0)
-
 
 class Journey:
     """What every journey has: its session, the built program and its shipped files."""
@@ -76,7 +74,11 @@ class Journey:
     def red_in_panel(self, k):
         x, y = k.at(PANEL[0], PANEL[1])
         img = self.s.grab().crop(x, y, PANEL[2], PANEL[3])
-        return sum(1 for i in range(0, len(img.data), 3) if tuple(img.data[i:i + 3]) == RED)
+        # The marks are red text, drawn antialiased: count the pixels of full red
+        # with little green and blue, as the edges of red glyphs on white are.
+        d = img.data
+        return sum(1 for i in range(0, len(d), 3)
+                   if d[i] >= 240 and d[i + 1] <= 64 and d[i + 2] <= 64)
 
     def copy_fen(self, k):
         """Clicks "FENのみをコピー"."""
