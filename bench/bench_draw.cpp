@@ -35,8 +35,8 @@ Canvas WindowFor(const ImgSpec& spec) {
     return Canvas(fit.ClientWidth, fit.ClientHeight);
 }
 
-void BM_DrawTheBrd(benchmark::State& state) {
-    ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
+// The initial arrangement and an empty board in turn, so that every square changes.
+void DrawBoardsInTurn(benchmark::State& state, ImgSpec& spec) {
     Canvas canvas = WindowFor(spec);
     LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
     ClearBoard(boards[1]);
@@ -46,6 +46,11 @@ void BM_DrawTheBrd(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.Image().constBits());
         canvas.TakeDirty();
     }
+}
+
+void BM_DrawTheBrd(benchmark::State& state) {
+    ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
+    DrawBoardsInTurn(state, spec);
     state.counters["picture_px"] = spec.geo.BrdImgRect.Width() * spec.geo.BrdImgRect.Height();
 }
 BENCHMARK(BM_DrawTheBrd)->Arg(32)->Arg(64);
@@ -54,15 +59,7 @@ BENCHMARK(BM_DrawTheBrd)->Arg(32)->Arg(64);
 void BM_DrawTheBrdFlipped(benchmark::State& state) {
     ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
     spec.geo.Flipped = true;
-    Canvas canvas = WindowFor(spec);
-    LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
-    ClearBoard(boards[1]);
-    int n = 0;
-    for (auto _ : state) {
-        DrawTheBrd(canvas, spec, boards[n++ & 1]);
-        benchmark::DoNotOptimize(canvas.Image().constBits());
-        canvas.TakeDirty();
-    }
+    DrawBoardsInTurn(state, spec);
 }
 BENCHMARK(BM_DrawTheBrdFlipped)->Arg(32)->Arg(64);
 

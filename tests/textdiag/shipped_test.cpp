@@ -4,6 +4,7 @@
 #include "fen/fenwriter.h"
 #include "platform/cp932.h"
 #include "platform/fileio.h"
+#include "tests/textdiag/shippedtemplates.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"
 
@@ -14,14 +15,6 @@
 
 namespace kivo {
 namespace {
-
-const std::string kResources = std::string(KIVO_SOURCE_DIR) + "/resources/";
-
-TextDiag LoadFile(const std::string& path) {
-    std::vector<std::string> lines;
-    EXPECT_TRUE(ReadTextFile(path, lines)) << path;
-    return ParseTextDiag(lines);
-}
 
 struct Shipped {
     const char* name;

@@ -4,6 +4,7 @@
 #include "fen/fenwriter.h"
 #include "platform/cp932.h"
 #include "platform/fileio.h"
+#include "tests/textdiag/shippedtemplates.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"
 #include "textdiag/txtdiaread.h"
@@ -17,14 +18,6 @@
 
 namespace kivo {
 namespace {
-
-const std::string kResources = std::string(KIVO_SOURCE_DIR) + "/resources/";
-
-TextDiag LoadFile(const std::string& path) {
-    std::vector<std::string> lines;
-    EXPECT_TRUE(ReadTextFile(path, lines)) << path;
-    return ParseTextDiag(lines);
-}
 
 // Empty squares drawn as blanks, so that a rank ending in empty squares ends in
 // blanks, which mail takes off; two-letter piece strings.
