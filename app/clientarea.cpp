@@ -62,8 +62,16 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         p.fillRect(r, palette().color(QPalette::Button));
         return;
     }
-    const QImage& image = form_->WindowCanvas().Image();
-    p.drawImage(r.topLeft(), image, r);
+    const Canvas& canvas = form_->WindowCanvas();
+    const QImage& image = canvas.Image();
+    if (canvas.HasTwin() && devicePixelRatioF() > 1.0) {
+        // Two device pixels (or more) to a pixel: the canvas's twin, drawn at its own
+        // resolution where the ratio is 2.
+        p.drawImage(QRectF(r), canvas.Twin(),
+                    QRectF(2.0 * r.x(), 2.0 * r.y(), 2.0 * r.width(), 2.0 * r.height()));
+    } else {
+        p.drawImage(r.topLeft(), image, r);
+    }
     // Whatever the canvas does not cover yet.
     const QRegion rest = QRegion(r).subtracted(QRegion(image.rect()));
     for (const QRect& part : rest) p.fillRect(part, palette().color(QPalette::Button));

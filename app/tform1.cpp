@@ -109,6 +109,8 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     ClientArea* client = Client();
     client->resize(DesignClientWidth, DesignClientHeight);
     canvas_->Resize(DesignClientWidth, DesignClientHeight, pal.color(QPalette::Button));
+    // With a twin of the pictures the canvas keeps one too, for screens of twice the pixels.
+    canvas_->EnableTwin(ctx_.imgSpec.HasTwin());
     client->Attach(this);
     using A = ClientArea::Anchor;
     client->SetAnchors({

@@ -55,21 +55,29 @@ void TForm1::ReadLastEditing() {
 
 void TForm1::BBtnSaveDiagClick() {
     // The first two filters write GIF files, as they always did; PNG comes after them.
-    constexpr int PngFilter = 2;
+    // With a twin of the pictures, two more write the board at twice the size.
+    enum { AllFilter, GraphicFilter, PngFilter, GifLargeFilter, PngLargeFilter };
+    const bool twin = ctx_.imgSpec.HasTwin();
+    auto isPng = [](int f) { return f == PngFilter || f == PngLargeFilter; };
     ISaveDialog& dialog = *ctx_.platform.saveDialog;
     SaveDialogRequest request;
-    request.folder = SaveDialogFolder(ctx_);
     request.filters = {{"All", "*"},
                        {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
                        {"PNG", "*.png"}};
+    if (twin) {
+        request.filters.push_back({Sj("GIF 2倍サイズ"), "*.gif"});
+        request.filters.push_back({Sj("PNG 2倍サイズ"), "*.png"});
+    }
     // The dialog opens on the filter chosen last; the suggestion carries its extension.
-    const std::string suggestedExt = dialog.ChosenFilter() == PngFilter ? "png" : "gif";
+    const std::string suggestedExt = isPng(dialog.ChosenFilter()) ? "png" : "gif";
     request.title = Sj("イメージを保存");
     request.suggestedName = NextImgFileName(ctx_.LstFGName) + "." + suggestedExt;
     request.defaultSuffix = suggestedExt;
     const std::optional<std::string> chosen = dialog.Run(this, request);
     if (!chosen) return;
-    const bool png = dialog.ChosenFilter() == PngFilter;
+    const int filter = dialog.ChosenFilter();
+    const bool png = isPng(filter);
+    const bool large = twin && filter >= GifLargeFilter;
 
     // Always a file of the chosen filter's format, whatever extension was typed.
     const std::string finalPath = DelFileExt(*chosen) + (png ? ".png" : ".gif");
@@ -81,10 +89,11 @@ void TForm1::BBtnSaveDiagClick() {
                                               name + Sj(" は既に存在します。\r\n置き換えますか？")))
             return;
     }
+    const QImage& picture = large ? ctx_.imgSpec.BrdBmp2x : ctx_.imgSpec.BrdBmp;
     if (png)
-        WritePng(ctx_.imgSpec.BrdBmp, finalPath);
+        WritePng(picture, finalPath);
     else
-        WriteGif(ctx_.imgSpec.BrdBmp, finalPath);
+        WriteGif(picture, finalPath);
     WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
     FlashStatusWarnings();
     std::string folder = ExtractFileDir(finalPath);

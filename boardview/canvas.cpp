@@ -13,7 +13,7 @@ namespace {
 // clipped to both pictures. Computed in 64 bits so that no rectangle, however
 // far outside, can overflow. Gives the part of `dst` that changed.
 QRect CopyPixels(QImage& dst, const Rect& dest, const QImage& src, const Rect& source,
-                 CopyMode mode) {
+                 CopyMode mode, int scale = 1) {
     if (dst.isNull() || src.isNull()) {
         return {};
     }
@@ -33,10 +33,29 @@ QRect CopyPixels(QImage& dst, const Rect& dest, const QImage& src, const Rect& s
     const std::int64_t skipY = std::max<std::int64_t>({0, -dy, -sy});
     dx += skipX, sx += skipX, w -= skipX;
     dy += skipY, sy += skipY, h -= skipY;
-    w = std::min<std::int64_t>({w, dst.width() - dx, srcImage.width() - sx});
-    h = std::min<std::int64_t>({h, dst.height() - dy, srcImage.height() - sy});
+    w = std::min<std::int64_t>({w, dst.width() / scale - dx, srcImage.width() - sx});
+    h = std::min<std::int64_t>({h, dst.height() / scale - dy, srcImage.height() - sy});
     if (w <= 0 || h <= 0) {
         return {};
+    }
+    if (scale > 1) {
+        // Each source pixel becomes scale x scale pixels of the destination.
+        const qsizetype dStride = dst.bytesPerLine();
+        for (std::int64_t row = 0; row < h; ++row) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(
+                srcImage.constBits() + (sy + row) * srcImage.bytesPerLine() + sx * 4);
+            for (int k = 0; k < scale; ++k) {
+                auto* d = reinterpret_cast<std::uint32_t*>(
+                    dst.bits() + ((dy + row) * scale + k) * dStride + dx * scale * 4);
+                for (std::int64_t i = 0; i < w; ++i)
+                    for (int j = 0; j < scale; ++j) {
+                        std::uint32_t& px = d[i * scale + j];
+                        px = mode == CopyMode::SrcAnd ? px & s[i] : s[i];
+                    }
+            }
+        }
+        return QRect(static_cast<int>(dx * scale), static_cast<int>(dy * scale),
+                     static_cast<int>(w * scale), static_cast<int>(h * scale));
     }
 
     // Source first: should both be one picture, taking the destination's bits
@@ -103,10 +122,42 @@ void Canvas::Resize(int width, int height, QColor background) {
     }
     image_ = std::move(next);
     MarkDirty(image_.rect());
+    if (!twin_.isNull()) {
+        QImage nextTwin(2 * width, 2 * height, QImage::Format_RGB32);
+        if (nextTwin.isNull()) {
+            twin_ = QImage(); // no room for it: the screen shows the canvas enlarged
+            return;
+        }
+        nextTwin.fill(background);
+        CopyPixels(nextTwin, {0, 0, twin_.width(), twin_.height()}, twin_,
+                   {0, 0, twin_.width(), twin_.height()}, CopyMode::SrcCopy);
+        twin_ = std::move(nextTwin);
+    }
 }
 
-void Canvas::CopyRect(const Rect& dest, const QImage& src, const Rect& source) {
+void Canvas::EnableTwin(bool on) {
+    if (!on) {
+        twin_ = QImage();
+        return;
+    }
+    if (!twin_.isNull() || image_.isNull()) {
+        if (image_.isNull()) twin_ = QImage(0, 0, QImage::Format_RGB32);
+        return;
+    }
+    twin_ = QImage(2 * image_.width(), 2 * image_.height(), QImage::Format_RGB32);
+    if (twin_.isNull()) return;
+    CopyPixels(twin_, {0, 0, image_.width(), image_.height()}, image_,
+               {0, 0, image_.width(), image_.height()}, CopyMode::SrcCopy, 2);
+}
+
+void Canvas::CopyRect(const Rect& dest, const QImage& src, const Rect& source,
+                      const QImage* srcTwin) {
     MarkDirty(CopyPixels(image_, dest, src, source, Mode));
+    if (twin_.isNull()) return;
+    if (srcTwin && !srcTwin->isNull())
+        CopyPixels(twin_, Doubled(dest), *srcTwin, Doubled(source), Mode);
+    else
+        CopyPixels(twin_, dest, src, source, Mode, 2);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -130,12 +181,19 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     const std::int64_t in = (w - 1) / 2; // pixels inside it
     const std::int64_t l = x1, t = y1, r = std::int64_t{x2} - 1, b = std::int64_t{y2} - 1;
 
-    QRect changed = FillPixels(image_, l, t, r + 1, b + 1, BrushColor);
-    changed |= FillPixels(image_, l - out, t - out, r + out + 1, t + in + 1, PenColor); // top
-    changed |= FillPixels(image_, l - out, b - in, r + out + 1, b + out + 1, PenColor); // bottom
-    changed |= FillPixels(image_, l - out, t - out, l + in + 1, b + out + 1, PenColor); // left
-    changed |= FillPixels(image_, r - in, t - out, r + out + 1, b + out + 1, PenColor); // right
-    MarkDirty(changed);
+    // The same figure on the twin, every pixel doubled.
+    auto draw = [&](QImage& img, std::int64_t k) {
+        auto fill = [&](std::int64_t a, std::int64_t c, std::int64_t e, std::int64_t f,
+                        QColor col) { return FillPixels(img, a * k, c * k, e * k, f * k, col); };
+        QRect changed = fill(l, t, r + 1, b + 1, BrushColor);
+        changed |= fill(l - out, t - out, r + out + 1, t + in + 1, PenColor); // top
+        changed |= fill(l - out, b - in, r + out + 1, b + out + 1, PenColor); // bottom
+        changed |= fill(l - out, t - out, l + in + 1, b + out + 1, PenColor); // left
+        changed |= fill(r - in, t - out, r + out + 1, b + out + 1, PenColor); // right
+        return changed;
+    };
+    MarkDirty(draw(image_, 1));
+    if (!twin_.isNull()) draw(twin_, 2);
 }
 
 QRect Canvas::TakeDirty() {

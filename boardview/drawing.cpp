@@ -13,14 +13,16 @@ void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd) {
             const Rect sqr{g.a8Left + column * s, g.a8Top + row * s, g.a8Left + (column + 1) * s,
                            g.a8Top + (row + 1) * s};
             const bool dark = (row + column) % 2 != 0;
-            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp,
-                          PcCellRect(g, brd[SqrAt(g, column, row)], dark));
+            const Rect cell = PcCellRect(g, brd[SqrAt(g, column, row)], dark);
+            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp, cell);
+            if (spec.HasTwin())
+                CopyRectImage(spec.BrdBmp2x, Doubled(sqr), spec.PcsBmp2x, Doubled(cell));
         }
     }
 }
 
 void CopyBrdImg(Canvas& canvas, const ImgSpec& spec) {
-    canvas.CopyRect(spec.geo.BrdImgRect, spec.BrdBmp, spec.geo.BrdImgRect);
+    canvas.CopyRect(spec.geo.BrdImgRect, spec.BrdBmp, spec.geo.BrdImgRect, &spec.BrdBmp2x);
 }
 
 void DrawTheBrd(Canvas& canvas, ImgSpec& spec, const LnrBrdT& brd) {
@@ -45,9 +47,9 @@ void DrawPcsBox(Canvas& canvas, const ImgSpec& spec) {
     for (int i = 0; i <= 5; ++i) {
         const std::int32_t top = box.Top + i * s;
         canvas.CopyRect({box.Left, top, box.Left + s, top + s}, spec.PcsBmp,
-                        PcCellRect(g, static_cast<PieceCode>(12 - i), false));
+                        PcCellRect(g, static_cast<PieceCode>(12 - i), false), &spec.PcsBmp2x);
         canvas.CopyRect({box.Left + s, top, box.Left + 2 * s, top + s}, spec.PcsBmp,
-                        PcCellRect(g, static_cast<PieceCode>(i), false));
+                        PcCellRect(g, static_cast<PieceCode>(i), false), &spec.PcsBmp2x);
     }
 }
 
@@ -55,17 +57,19 @@ void SavePixels(Canvas& canvas, ImgSpec& spec, Rect& dragRect, int x, int y) {
     const std::int32_t s = spec.geo.SqrSize;
     dragRect = {x, y, x + s, y + s};
     CopyRectImage(spec.SaveBmp, spec.geo.SqrRect, canvas.Image(), dragRect);
+    if (canvas.HasTwin() && !spec.SaveBmp2x.isNull())
+        CopyRectImage(spec.SaveBmp2x, Doubled(spec.geo.SqrRect), canvas.Twin(), Doubled(dragRect));
 }
 
 void RevertPixels(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect) {
-    canvas.CopyRect(dragRect, spec.SaveBmp, spec.geo.SqrRect);
+    canvas.CopyRect(dragRect, spec.SaveBmp, spec.geo.SqrRect, &spec.SaveBmp2x);
 }
 
 void DrawDragging(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect,
                   const Rect& dragPcRect) {
     const CopyMode oldMode = canvas.Mode;
     canvas.Mode = CopyMode::SrcAnd;
-    canvas.CopyRect(dragRect, spec.PcsBmp, dragPcRect);
+    canvas.CopyRect(dragRect, spec.PcsBmp, dragPcRect, &spec.PcsBmp2x);
     canvas.Mode = oldMode;
 }
 

@@ -289,6 +289,9 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     const std::string brdImg = ValueOf(lines, "BrdImg");
     const std::string pcsImg = ValueOf(lines, "PcsImg");
     const std::string brdImgBk = ValueOf(lines, "BrdImgBk");
+    const std::string brdImg2x = ValueOf(lines, "BrdImg2x");
+    const std::string pcsImg2x = ValueOf(lines, "PcsImg2x");
+    const std::string brdImgBk2x = ValueOf(lines, "BrdImgBk2x");
     const std::int32_t sqrSize = ReadInt(lines, "SqrSize", hint("SqrSize"));
     if (sqrSize < 1 || sqrSize > MaxSqrSize) {
         OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"),
@@ -318,6 +321,25 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
                                    std::string(FileNamePartCp932(brdImg)) + Sj(" と違います"));
     }
 
+    // The twin, when the set names any picture of it.
+    if (!brdImg2x.empty() || !pcsImg2x.empty() || !brdImgBk2x.empty()) {
+        auto twinOf = [&](const std::string& value, const QImage& one, const std::string& oneName) {
+            if (value.empty()) return one.scaled(one.size() * 2);
+            QImage two = ReadPicture(spec.PictureDir, value, false); // no window size of its own
+            if (two.size() != one.size() * 2)
+                throw FatalConfigError(std::string(FileNamePartCp932(value)) + Sj(" の大きさが ") +
+                                       std::string(FileNamePartCp932(oneName)) +
+                                       Sj(" のちょうど2倍ではありません"));
+            return two;
+        };
+        spec.BrdImgWt2x = twinOf(brdImg2x, spec.BrdImgWt, brdImg);
+        spec.PcsBmp2x = twinOf(pcsImg2x, spec.PcsBmp, pcsImg);
+        if (spec.CanFlip()) spec.BrdImgBk2x = twinOf(brdImgBk2x, spec.BrdImgBk, brdImgBk);
+        spec.BrdBmp2x = spec.BrdImgWt2x;
+        spec.SaveBmp2x = QImage(2 * sqrSize, 2 * sqrSize, QImage::Format_RGB32);
+        spec.SaveBmp2x.fill(Qt::white);
+    }
+
     // 6. The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
     spec.SaveBmp.fill(Qt::white);
@@ -331,6 +353,7 @@ void SetFlipped(ImgSpec& spec, bool flipped) {
     if (flipped == spec.geo.Flipped || (flipped && !spec.CanFlip())) return;
     spec.geo.Flipped = flipped;
     spec.BrdBmp = flipped ? spec.BrdImgBk : spec.BrdImgWt;
+    if (spec.HasTwin()) spec.BrdBmp2x = flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;
 }
 
 } // namespace kivo

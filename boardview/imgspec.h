@@ -22,6 +22,13 @@ struct ImgSpec {
     QImage BrdImgWt;
     QImage BrdImgBk; // null: the set has no picture for Black's side
     bool CanFlip() const { return !BrdImgBk.isNull(); }
+
+    // The twin of the set at twice the size, for screens with two device pixels to
+    // a pixel (optional keys BrdImg2x, PcsImg2x, BrdImgBk2x; a picture the set
+    // leaves out is made by doubling each pixel of its counterpart). All null when
+    // the set has no twin; BrdBmp2x is composed along with BrdBmp.
+    QImage BrdBmp2x, PcsBmp2x, SaveBmp2x, BrdImgWt2x, BrdImgBk2x;
+    bool HasTwin() const { return !PcsBmp2x.isNull(); }
 };
 
 // Turns the board to be seen from Black's side (or back): sets geo.Flipped and

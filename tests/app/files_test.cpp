@@ -305,10 +305,14 @@ TEST_F(SaveTest, DialogIsAskedWithTheNumberedNameAndCancelDoesNothing) {
         EXPECT_EQ(r.title, Sj("イメージを保存"));
         EXPECT_EQ(r.suggestedName, "ChDiag0001.gif");
         EXPECT_EQ(r.defaultSuffix, "gif");
-        const std::vector<std::pair<std::string, std::string>> filters = {
+        std::vector<std::pair<std::string, std::string>> filters = {
             {"All", "*"},
             {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
             {"PNG", "*.png"}};
+        if (ctx.imgSpec.HasTwin()) {
+            filters.push_back({Sj("GIF 2倍サイズ"), "*.gif"});
+            filters.push_back({Sj("PNG 2倍サイズ"), "*.png"});
+        }
         EXPECT_EQ(r.filters, filters);
     }
     EXPECT_EQ(ctx.LstFGName, "ChDiag0000");
@@ -478,6 +482,33 @@ TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
     Save();
     EXPECT_EQ(test::ReadFile(out.Path() + "board.gif").substr(0, 4), "GIF8");
     EXPECT_FALSE(fs::exists(out.Path() + "board.png"));
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+TEST_F(SaveTest, LargeFiltersWriteTheTwinBoard) {
+    ASSERT_TRUE(ctx.imgSpec.HasTwin()) << "the shipped 32-pixel set carries its twin";
+    Form().PasteFENText(SicilianFen);
+    const QImage large = ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(large.size(), ctx.imgSpec.BrdBmp.size() * 2);
+    const struct {
+        int filter;
+        const char* name;
+        const char* format;
+    } cases[] = {{3, "big.gif", "GIF"}, {4, "big.png", "PNG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.saveDialog.chosenFilter = c.filter;
+        fake.saveDialog.answer = out.Path() + "big";
+        Save();
+        const QImage back(QString::fromStdString(out.Path() + c.name), c.format);
+        // The twin's pixels: the board drawn from the 64-pixel pictures, not enlarged.
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), GifPixels(large));
+        EXPECT_NE(back.convertToFormat(QImage::Format_RGB32),
+                  ctx.imgSpec.BrdBmp.scaled(large.size()).convertToFormat(QImage::Format_RGB32));
+    }
+    // The clipboard keeps the normal size.
+    Controls().miCopyImg->trigger();
+    EXPECT_EQ(fake.clipboard.image.size(), ctx.imgSpec.BrdBmp.size());
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 

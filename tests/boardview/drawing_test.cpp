@@ -268,6 +268,80 @@ TEST(Drawing, DragImageIsAndedAndRevertRestoresExactly) {
     EXPECT_EQ(spec.BrdBmp, fresh.BrdBmp);
 }
 
+// The twin canvas at twice the resolution: drawn from the twin pictures where
+// there are some, pixel-doubled elsewhere, and put back exactly after a drag.
+QRgb TwinSheetPixel(int x, int y) {
+    return qRgb(x * 3 + 2, y * 20 + 1, 0x77);
+}
+QRgb TwinFramePixel(int x, int y) {
+    return qRgb(x, y, 0x33);
+}
+
+TEST(Canvas, TwinFollowsEveryDrawingFromTheTwinPictures) {
+    ImgSpec spec = TinySpec();
+    spec.PcsBmp2x = QImage(26 * S, 4 * S, QImage::Format_RGB32);
+    for (int y = 0; y < 4 * S; ++y)
+        for (int x = 0; x < 26 * S; ++x) spec.PcsBmp2x.setPixel(x, y, TwinSheetPixel(x, y));
+    spec.BrdBmp2x = QImage(80, 72, QImage::Format_RGB32);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 80; ++x) spec.BrdBmp2x.setPixel(x, y, TwinFramePixel(x, y));
+    spec.SaveBmp2x = QImage(2 * S, 2 * S, QImage::Format_RGB32);
+    ASSERT_TRUE(spec.HasTwin());
+
+    Canvas canvas = WindowFor(spec);
+    canvas.EnableTwin(true);
+    ASSERT_EQ(canvas.Twin().size(), canvas.Image().size() * 2);
+    EXPECT_EQ(canvas.Twin().pixel(5, 5), Background | 0xFF000000u); // doubled from the canvas
+    DrawTheBrd(canvas, spec, IniLnrBrd);
+    DrawPcsBox(canvas, spec);
+    const QImage& twin = canvas.Twin();
+
+    // The board: the twin picture, its squares composed from the twin sheet.
+    EXPECT_EQ(twin.copy(0, 0, 80, 72), spec.BrdBmp2x);
+    EXPECT_EQ(twin.pixel(0, 0), TwinFramePixel(0, 0));
+    const int e1x = 2 * SqX(4), e1y = 2 * SqY(0); // white king on a dark square
+    for (int j = 0; j < 2 * S; ++j)
+        for (int i = 0; i < 2 * S; ++i)
+            ASSERT_EQ(twin.pixel(e1x + i, e1y + j), TwinSheetPixel(WtKing * 2 * S + i, 2 * S + j));
+    // The piece box: twin cells; its outline doubled from the canvas's.
+    const Rect& box = spec.geo.PcsBoxRect;
+    EXPECT_EQ(twin.pixel(2 * box.Left, 2 * box.Top), TwinSheetPixel(WtKing * 2 * S, 0));
+    const QRgb pen = canvas.Image().pixel(box.Left - 2, box.Top - 2);
+    EXPECT_EQ(pen, qRgb(0, 0, 0));
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(twin.pixel(2 * (box.Left - 2) + i, 2 * (box.Top - 2) + j), pen);
+
+    // A drag: the twin cell ANDed at the doubled place, and put back exactly.
+    const QImage before = twin.copy();
+    const Rect pcRect = PcCellRect(spec.geo, WtQueen, false);
+    for (auto [x, y] : {std::pair{10, 11}, {-2, -1}, {52, 54}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        Rect dragRect;
+        SavePixels(canvas, spec, dragRect, x, y);
+        DrawDragging(canvas, spec, dragRect, pcRect);
+        for (int j = 0; j < 2 * S; ++j)
+            for (int i = 0; i < 2 * S; ++i) {
+                if (!before.rect().contains(2 * x + i, 2 * y + j)) continue;
+                const QRgb want =
+                    before.pixel(2 * x + i, 2 * y + j) & TwinSheetPixel(2 * pcRect.Left + i, j);
+                ASSERT_EQ(canvas.Twin().pixel(2 * x + i, 2 * y + j), want | 0xFF000000u);
+            }
+        RevertPixels(canvas, spec, dragRect);
+        ASSERT_EQ(canvas.Twin(), before);
+    }
+
+    // A picture without a twin goes onto the twin with every pixel doubled.
+    canvas.CopyRect({0, 0, S, S}, spec.PcsBmp, {0, 0, S, S});
+    for (int y = 0; y < 2 * S; ++y)
+        for (int x = 0; x < 2 * S; ++x)
+            EXPECT_EQ(canvas.Twin().pixel(x, y), SheetPixel(x / 2, y / 2));
+    // A resize keeps both.
+    canvas.Resize(canvas.Image().width() + 3, canvas.Image().height(), Qt::white);
+    EXPECT_EQ(canvas.Twin().size(), canvas.Image().size() * 2);
+    EXPECT_EQ(canvas.Twin().pixel(e1x, e1y), TwinSheetPixel(WtKing * 2 * S, 2 * S));
+}
+
 TEST(Canvas, ResizeKeepsPixelsAndFillsTheNewArea) {
     Canvas canvas(4, 3);
     canvas.Image().fill(qRgb(9, 9, 9));

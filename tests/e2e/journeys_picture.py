@@ -138,4 +138,59 @@ def board_from_black(j):
     check_equal(k.wait_exit(), 0, "exit status")
 
 
-JOURNEYS = [picture_clipboard, board_from_black]
+def hidpi_twin(j):
+    """At QT_SCALE_FACTOR=2 a drag from the box to e4 lands on e4 and the screen
+    shows the board drawn from the 64-pixel twin, pixel for pixel."""
+    s = j.s
+    folder = j.exe_dir
+    spec = name_values(os.path.join(folder, "ImgSpec.txt"))
+    art = j.art
+    board2 = Image.load(os.path.join(folder, spec["brdimg2x"]))
+    pieces2 = Image.load(os.path.join(folder, spec["pcsimg2x"]))
+    s2 = 2 * art.sqr
+    k = j.start(env={"QT_SCALE_FACTOR": "2"})
+    wid = wait_until("kivo's main window at scale 2", lambda: s.windows("^kivo$", k.pid), 15)[0]
+    k.wid = wid
+    x, y, w, h = s.geometry(wid)
+    origin = (x, y + h - 2 * art.client_h)
+    s.focus(wid)
+
+    def at(px, py):  # a point of the window's own pixels, on the screen
+        return origin[0] + 2 * px, origin[1] + 2 * py
+
+    def twin_board(placement):
+        img = board2.copy()
+        pieces = placement_board(placement)
+        for rank in range(1, 9):
+            for f in range(8):
+                code = PIECE_CODES.get(pieces.get(f"{'abcdefgh'[f]}{rank}"), 6)
+                row = 8 - rank
+                dark = (f + row) % 2 == 1
+                img.paste(pieces2, code * s2, s2 if dark else 0, s2, s2,
+                          2 * art.a8_left + f * s2, 2 * art.a8_top + row * s2)
+        return img
+
+    def wait_twin(placement):
+        want = twin_board(placement)
+
+        def probe():
+            shown = s.grab().crop(origin[0], origin[1], want.width, want.height)
+            first, count = shown.differences(want)
+            if count:
+                raise Failure(f"{count} pixels differ from the twin board, first {first}")
+            return True
+        wait_until(f"the twin board {placement}", probe)
+
+    s.step("the initial position drawn from the twin")
+    wait_twin(INITIAL)
+    s.step("white knight from the box to e4")
+    bx, by = art.box_centre("N")
+    ex, ey = art.square_centre("e4")
+    j.drag(k, at(bx, by), at(ex, ey))
+    after = "rnbqkbnr/pppppppp/8/8/4N3/8/PPPPPPPP/RNBQKBNR"
+    wait_twin(after)
+    s.close_box(wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
+JOURNEYS = [picture_clipboard, board_from_black, hidpi_twin]
