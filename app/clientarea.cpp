@@ -64,6 +64,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     }
     const Canvas& canvas = form_->WindowCanvas();
     const QImage& image = canvas.Image();
+    if (devicePixelRatioF() > 1.0 && !canvas.HasTwin()) form_->AskForTwinCanvas();
     if (canvas.HasTwin() && devicePixelRatioF() > 1.0) {
         // Two device pixels (or more) to a pixel: the canvas's twin, drawn at its own
         // resolution where the ratio is 2.

@@ -109,8 +109,6 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     ClientArea* client = Client();
     client->resize(DesignClientWidth, DesignClientHeight);
     canvas_->Resize(DesignClientWidth, DesignClientHeight, pal.color(QPalette::Button));
-    // With a twin of the pictures the canvas keeps one too, for screens of twice the pixels.
-    canvas_->EnableTwin(ctx_.imgSpec.HasTwin());
     client->Attach(this);
     using A = ClientArea::Anchor;
     client->SetAnchors({
@@ -163,6 +161,8 @@ void TForm1::FormCreate() {
         DrawTheBrd();
         ReadLastEditing();
         AdjustWdnwSizeAndLocOfPcsCount();
+        // On a screen of twice the pixels the first frame is already drawn from the twin.
+        if (Client()->devicePixelRatioF() > 1.0) UseTwinCanvas();
     });
     // The history starts with the position shown: the restored one cannot be undone.
     ResetHistory();

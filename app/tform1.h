@@ -91,6 +91,13 @@ public:
     // Turns the board to be seen from Black's side or back (menu 表示, Ctrl+R).
     void miFlipBoardClick();
     bool Flipped() const { return ctx_.imgSpec.geo.Flipped; }
+    // Screens with two device pixels to a pixel: the canvas gets its twin at twice
+    // the resolution, drawn from the set's twin pictures. The client area asks for
+    // it when it is shown at such a ratio; the twin is made soon after, outside the
+    // painting, and not while a piece is dragged. A set whose twin cannot be read
+    // says so once and is shown enlarged.
+    void AskForTwinCanvas();
+    void UseTwinCanvas();
 
     // --- Drag-and-drop editing (tform1_drag.cpp) ---
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -167,6 +174,7 @@ private:
     void ShowFlipCommand(); // tform1_board.cpp: the turn command's state and hint
     void ResetHistory();    // tform1_history.cpp: an empty history at the position now
     void ShowHistoryState();
+    void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
@@ -180,6 +188,8 @@ private:
     bool syncing_ = false; // set while SyncPanel writes to the controls
     bool closing_ = false; // set while FormClose runs (its box may be open)
     EditHistory history_;
+    bool twinAsked_ = false;  // a twin canvas is to be made
+    bool twinFailed_ = false; // the set's twin could not be read for the screen
 
     // Drag state.
     PieceCode DragPc_ = PcEmpty;

@@ -56,6 +56,37 @@ void TForm1::FormPaint() {
     DrawPcsBox();
 }
 
+void TForm1::LoadTwinPictures() {
+    if (ctx_.imgSpec.HasTwin()) return;
+    LoadTwin(ctx_.imgSpec);
+    InnerDrawBrd(); // the twin's squares, for the position shown
+}
+
+void TForm1::AskForTwinCanvas() {
+    if (twinAsked_ || twinFailed_ || canvas_->HasTwin() || !ctx_.imgSpec.TwinNamed()) return;
+    twinAsked_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            twinAsked_ = false;
+            RunCommand([this] { UseTwinCanvas(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::UseTwinCanvas() {
+    if (canvas_->HasTwin() || DragPc_ != PcEmpty || twinFailed_ || !ctx_.imgSpec.TwinNamed())
+        return;
+    try {
+        LoadTwinPictures();
+    } catch (...) {
+        twinFailed_ = true; // said once; the screen shows the canvas enlarged
+        throw;
+    }
+    canvas_->EnableTwin(true);
+    FormPaint();
+}
+
 void TForm1::miFlipBoardClick() {
     // Not while a piece is dragged: the pixels kept under it belong to the old view.
     if (DragPc_ != PcEmpty || !ctx_.imgSpec.CanFlip()) {

@@ -57,10 +57,11 @@ void TForm1::BBtnSaveDiagClick() {
     // The first two filters write GIF files, as they always did; PNG comes after them.
     // With a twin of the pictures, two more write the board at twice the size.
     enum { AllFilter, GraphicFilter, PngFilter, GifLargeFilter, PngLargeFilter };
-    const bool twin = ctx_.imgSpec.HasTwin();
+    const bool twin = ctx_.imgSpec.TwinNamed();
     auto isPng = [](int f) { return f == PngFilter || f == PngLargeFilter; };
     ISaveDialog& dialog = *ctx_.platform.saveDialog;
     SaveDialogRequest request;
+    request.folder = SaveDialogFolder(ctx_);
     request.filters = {{"All", "*"},
                        {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
                        {"PNG", "*.png"}};
@@ -78,6 +79,7 @@ void TForm1::BBtnSaveDiagClick() {
     const int filter = dialog.ChosenFilter();
     const bool png = isPng(filter);
     const bool large = twin && filter >= GifLargeFilter;
+    if (large) LoadTwinPictures(); // read at the first picture saved large
 
     // Always a file of the chosen filter's format, whatever extension was typed.
     const std::string finalPath = DelFileExt(*chosen) + (png ? ".png" : ".gif");

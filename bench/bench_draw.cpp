@@ -63,6 +63,28 @@ void BM_DrawTheBrdFlipped(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTheBrdFlipped)->Arg(32)->Arg(64);
 
+// On a screen of twice the pixels: the same change drawn on the canvas and on its
+// twin, from twin pictures of twice the size.
+void BM_DrawTheBrdTwin(benchmark::State& state) {
+    const int sqr = static_cast<int>(state.range(0));
+    ImgSpec spec = SyntheticSpec(sqr);
+    const ImgSpec large = SyntheticSpec(2 * sqr);
+    spec.BrdImgWt2x = spec.BrdBmp2x = large.BrdBmp;
+    spec.PcsBmp2x = large.PcsBmp;
+    spec.SaveBmp2x = large.SaveBmp;
+    Canvas canvas = WindowFor(spec);
+    canvas.EnableTwin(true);
+    LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
+    ClearBoard(boards[1]);
+    int n = 0;
+    for (auto _ : state) {
+        DrawTheBrd(canvas, spec, boards[n++ & 1]);
+        benchmark::DoNotOptimize(canvas.Twin().constBits());
+        canvas.TakeDirty();
+    }
+}
+BENCHMARK(BM_DrawTheBrdTwin)->Arg(32)->Arg(64);
+
 void BM_CopyBrdImg(benchmark::State& state) {
     ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
     Canvas canvas = WindowFor(spec);

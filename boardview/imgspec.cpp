@@ -321,24 +321,13 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
                                    std::string(FileNamePartCp932(brdImg)) + Sj(" と違います"));
     }
 
-    // The twin, when the set names any picture of it.
-    if (!brdImg2x.empty() || !pcsImg2x.empty() || !brdImgBk2x.empty()) {
-        auto twinOf = [&](const std::string& value, const QImage& one, const std::string& oneName) {
-            if (value.empty()) return one.scaled(one.size() * 2);
-            QImage two = ReadPicture(spec.PictureDir, value, false); // no window size of its own
-            if (two.size() != one.size() * 2)
-                throw FatalConfigError(std::string(FileNamePartCp932(value)) + Sj(" の大きさが ") +
-                                       std::string(FileNamePartCp932(oneName)) +
-                                       Sj(" のちょうど2倍ではありません"));
-            return two;
-        };
-        spec.BrdImgWt2x = twinOf(brdImg2x, spec.BrdImgWt, brdImg);
-        spec.PcsBmp2x = twinOf(pcsImg2x, spec.PcsBmp, pcsImg);
-        if (spec.CanFlip()) spec.BrdImgBk2x = twinOf(brdImgBk2x, spec.BrdImgBk, brdImgBk);
-        spec.BrdBmp2x = spec.BrdImgWt2x;
-        spec.SaveBmp2x = QImage(2 * sqrSize, 2 * sqrSize, QImage::Format_RGB32);
-        spec.SaveBmp2x.fill(Qt::white);
-    }
+    // The twin is read when it is first needed.
+    spec.BrdImgName = brdImg;
+    spec.PcsImgName = pcsImg;
+    spec.BrdImgBkName = brdImgBk;
+    spec.BrdImg2xName = brdImg2x;
+    spec.PcsImg2xName = pcsImg2x;
+    spec.BrdImgBk2xName = brdImgBk2x;
 
     // 6. The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
@@ -347,6 +336,32 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     // 3, 7. The geometry.
     spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
     return spec;
+}
+
+void LoadTwin(ImgSpec& spec) {
+    if (spec.HasTwin() || !spec.TwinNamed()) return;
+    auto twinOf = [&](const std::string& value, const QImage& one, const std::string& oneName) {
+        if (value.empty()) return one.scaled(one.size() * 2);
+        QImage two = ReadPicture(spec.PictureDir, value, false); // no window size of its own
+        if (two.size() != one.size() * 2)
+            throw FatalConfigError(std::string(FileNamePartCp932(value)) + Sj(" の大きさが ") +
+                                   std::string(FileNamePartCp932(oneName)) +
+                                   Sj(" のちょうど2倍ではありません"));
+        return two;
+    };
+    // All or nothing: the set keeps no half-read twin.
+    QImage brdWt2x = twinOf(spec.BrdImg2xName, spec.BrdImgWt, spec.BrdImgName);
+    QImage pcs2x = twinOf(spec.PcsImg2xName, spec.PcsBmp, spec.PcsImgName);
+    QImage brdBk2x;
+    if (spec.CanFlip()) brdBk2x = twinOf(spec.BrdImgBk2xName, spec.BrdImgBk, spec.BrdImgBkName);
+    QImage save2x(2 * spec.geo.SqrSize, 2 * spec.geo.SqrSize, QImage::Format_RGB32);
+    if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
+    save2x.fill(Qt::white);
+    spec.BrdImgWt2x = std::move(brdWt2x);
+    spec.BrdImgBk2x = std::move(brdBk2x);
+    spec.SaveBmp2x = std::move(save2x);
+    spec.BrdBmp2x = spec.geo.Flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;
+    spec.PcsBmp2x = std::move(pcs2x);
 }
 
 void SetFlipped(ImgSpec& spec, bool flipped) {

@@ -24,12 +24,28 @@ struct ImgSpec {
     bool CanFlip() const { return !BrdImgBk.isNull(); }
 
     // The twin of the set at twice the size, for screens with two device pixels to
-    // a pixel (optional keys BrdImg2x, PcsImg2x, BrdImgBk2x; a picture the set
-    // leaves out is made by doubling each pixel of its counterpart). All null when
-    // the set has no twin; BrdBmp2x is composed along with BrdBmp.
+    // a pixel and for pictures saved at twice the size (optional keys BrdImg2x,
+    // PcsImg2x, BrdImgBk2x; a picture the set leaves out is made by doubling each
+    // pixel of its counterpart). The names are kept as read; the pictures are read
+    // by LoadTwin only when they are first needed, so that a screen of normal
+    // pixels pays nothing for them. All null until then; BrdBmp2x is composed along
+    // with BrdBmp.
+    std::string BrdImg2xName, PcsImg2xName, BrdImgBk2xName;
+    std::string BrdImgName, PcsImgName, BrdImgBkName; // the values of BrdImg, PcsImg, BrdImgBk
     QImage BrdBmp2x, PcsBmp2x, SaveBmp2x, BrdImgWt2x, BrdImgBk2x;
+    bool TwinNamed() const {
+        return !BrdImg2xName.empty() || !PcsImg2xName.empty() || !BrdImgBk2xName.empty();
+    }
     bool HasTwin() const { return !PcsBmp2x.isNull(); }
 };
+
+// Reads the twin pictures the set names (see ImgSpec) and starts BrdBmp2x afresh
+// from the board picture for the side the board is seen from; its squares are
+// drawn by the next InnerDrawBrd. Does nothing when the twin is read already or
+// the set names none. Throws KivoError with the message the user sees when a
+// picture cannot be read or is not exactly twice the size of its counterpart;
+// the set is then left without a twin.
+void LoadTwin(ImgSpec& spec);
 
 // Turns the board to be seen from Black's side (or back): sets geo.Flipped and
 // starts BrdBmp afresh from the board picture for that side. The squares are

@@ -3,6 +3,7 @@
 #include "app/gifwriter.h"
 #include "app/picturename.h"
 #include "app/sessionguard.h"
+#include "boardview/canvas.h"
 #include "boardview/geometry.h"
 #include "platform/cp932.h"
 #include "platform/fileio.h"
@@ -309,7 +310,7 @@ TEST_F(SaveTest, DialogIsAskedWithTheNumberedNameAndCancelDoesNothing) {
             {"All", "*"},
             {"Graphic", "*.bmp *.gif *.png *.jpg *.dib *.tif *.jpe *.tiff *.jpeg"},
             {"PNG", "*.png"}};
-        if (ctx.imgSpec.HasTwin()) {
+        if (ctx.imgSpec.TwinNamed()) {
             filters.push_back({Sj("GIF 2倍サイズ"), "*.gif"});
             filters.push_back({Sj("PNG 2倍サイズ"), "*.png"});
         }
@@ -486,10 +487,11 @@ TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
 }
 
 TEST_F(SaveTest, LargeFiltersWriteTheTwinBoard) {
-    ASSERT_TRUE(ctx.imgSpec.HasTwin()) << "the shipped 32-pixel set carries its twin";
+    ASSERT_TRUE(ctx.imgSpec.TwinNamed()) << "the shipped 32-pixel set names its twin";
+    // A screen of normal pixels and no large picture yet: the twin is not read.
+    EXPECT_FALSE(ctx.imgSpec.HasTwin());
+    EXPECT_FALSE(Form().WindowCanvas().HasTwin());
     Form().PasteFENText(SicilianFen);
-    const QImage large = ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(large.size(), ctx.imgSpec.BrdBmp.size() * 2);
     const struct {
         int filter;
         const char* name;
@@ -500,12 +502,26 @@ TEST_F(SaveTest, LargeFiltersWriteTheTwinBoard) {
         fake.saveDialog.chosenFilter = c.filter;
         fake.saveDialog.answer = out.Path() + "big";
         Save();
+        ASSERT_TRUE(ctx.imgSpec.HasTwin());
+        const QImage large = ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(large.size(), ctx.imgSpec.BrdBmp.size() * 2);
         const QImage back(QString::fromStdString(out.Path() + c.name), c.format);
         // The twin's pixels: the board drawn from the 64-pixel pictures, not enlarged.
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), GifPixels(large));
         EXPECT_NE(back.convertToFormat(QImage::Format_RGB32),
                   ctx.imgSpec.BrdBmp.scaled(large.size()).convertToFormat(QImage::Format_RGB32));
     }
+    // The twin board follows the position as the normal one does.
+    Form().BtnIniArryClick();
+    fake.saveDialog.chosenFilter = 4;
+    fake.saveDialog.answer = out.Path() + "start";
+    Save();
+    const QImage start(QString::fromStdString(out.Path() + "start.png"), "PNG");
+    EXPECT_EQ(start.convertToFormat(QImage::Format_RGB32),
+              ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(start.convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(out.Path() + "big.png"), "PNG")
+                  .convertToFormat(QImage::Format_RGB32));
     // The clipboard keeps the normal size.
     Controls().miCopyImg->trigger();
     EXPECT_EQ(fake.clipboard.image.size(), ctx.imgSpec.BrdBmp.size());

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -280,6 +281,71 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         WriteBmp(f.exe + "bk.gif", 296, 304);
         WriteFile(f.exe + "ImgSpec.txt", spec(c.line));
         EXPECT_EQ(f.Fail(), Sj(c.message));
+    }
+}
+
+TEST(ImgSpec, TwinIsReadWhenAskedForAndAllOrNothing) {
+    const std::initializer_list<const char*> base = {
+        "BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32", "a8Left=0", "a8Top=0", "BrdImgBk=bk.bmp"};
+    auto folders = [&](const char* extra) {
+        auto f = std::make_unique<Folders>();
+        f->GoodPictures(f->exe);
+        WriteBmp(f->exe + "bk.bmp", 296, 304);
+        WriteBmp(f->exe + "brd2.bmp", 592, 608);
+        WriteBmp(f->exe + "pcs2.bmp", 13 * 64, 128);
+        WriteBmp(f->exe + "small2.bmp", 591, 608);
+        std::string text = SpecText(base);
+        if (extra) text += Sj(extra) + "\r\n";
+        WriteFile(f->exe + "ImgSpec.txt", text);
+        return f;
+    };
+    {
+        // No twin named: nothing to read.
+        auto f = folders(nullptr);
+        ImgSpec s = ReadImgSpec(f->prefs, f->exe);
+        EXPECT_FALSE(s.TwinNamed());
+        LoadTwin(s);
+        EXPECT_FALSE(s.HasTwin());
+    }
+    {
+        // Named: not read with the set, but on LoadTwin; what the set leaves out is
+        // its counterpart with every pixel doubled, and the board follows the view.
+        auto f = folders("PcsImg2x=pcs2.bmp");
+        ImgSpec s = ReadImgSpec(f->prefs, f->exe);
+        ASSERT_TRUE(s.TwinNamed());
+        EXPECT_FALSE(s.HasTwin());
+        SetFlipped(s, true);
+        LoadTwin(s);
+        ASSERT_TRUE(s.HasTwin());
+        EXPECT_EQ(s.PcsBmp2x.pixel(100, 50), qRgb(100, 50, 77));
+        EXPECT_EQ(s.BrdImgWt2x.size(), QSize(592, 608));
+        EXPECT_EQ(s.BrdImgWt2x.pixel(7, 9), s.BrdImgWt.pixel(3, 4));
+        EXPECT_EQ(s.BrdBmp2x, s.BrdImgBk2x);
+        EXPECT_EQ(s.SaveBmp2x.size(), QSize(64, 64));
+        SetFlipped(s, false);
+        EXPECT_EQ(s.BrdBmp2x, s.BrdImgWt2x);
+    }
+    const struct {
+        const char* line;
+        const char* message;
+    } bad[] = {
+        {"BrdImg2x=none.bmp", "none.bmp が見つかりません"},
+        {"BrdImg2x=small2.bmp", "small2.bmp の大きさが brd.bmp のちょうど2倍ではありません"},
+        {"BrdImgBk2x=brd.bmp", "brd.bmp の大きさが bk.bmp のちょうど2倍ではありません"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.line);
+        auto f = folders(c.line);
+        ImgSpec s = ReadImgSpec(f->prefs, f->exe); // the set itself is sound
+        try {
+            LoadTwin(s);
+            ADD_FAILURE() << "no failure";
+        } catch (const KivoError& e) {
+            EXPECT_EQ(e.Text(), Sj(c.message));
+        }
+        EXPECT_FALSE(s.HasTwin());
+        EXPECT_TRUE(s.BrdBmp2x.isNull());
+        EXPECT_TRUE(s.BrdImgWt2x.isNull());
     }
 }
 

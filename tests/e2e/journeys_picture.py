@@ -151,8 +151,21 @@ def hidpi_twin(j):
     k = j.start(env={"QT_SCALE_FACTOR": "2"})
     wid = wait_until("kivo's main window at scale 2", lambda: s.windows("^kivo$", k.pid), 15)[0]
     k.wid = wid
+    # At twice the size the window does not fit the screen where it opens.
+    s.xdotool("windowmove", "--sync", wid, 0, 0)
     x, y, w, h = s.geometry(wid)
-    origin = (x, y + h - 2 * art.client_h)
+    # The client area's top: where the twin board's left margin (the rank numbers)
+    # stands. It is found only once the canvas is drawn from the twin.
+    width = 2 * max(1, min(16, art.a8_left))
+    margin = board2.crop(0, 0, width, board2.height).data
+
+    def client_top():
+        screen = s.grab()
+        for top in range(y, y + h - board2.height):
+            if screen.crop(x, top, width, board2.height).data == margin:
+                return top
+        return None
+    origin = (x, wait_until("the twin board's margin in the window", client_top, 15))
     s.focus(wid)
 
     def at(px, py):  # a point of the window's own pixels, on the screen

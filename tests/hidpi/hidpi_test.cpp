@@ -73,6 +73,52 @@ TEST_F(HiDpi, DropFromTheBoxLandsOnE4AndTheBoardIsDrawnFromTheTwin) {
     EXPECT_EQ(
         screen.copy(2 * box.Left, 2 * box.Top, s2, s2),
         ctx.imgSpec.PcsBmp2x.copy(WtKing * s2, 0, s2, s2).convertToFormat(QImage::Format_RGB32));
+
+    // Seen from Black's side: the twin of that board picture (its margin with the
+    // rank numbers the other way round), and the knight drawn where e4 now is.
+    ASSERT_TRUE(ctx.imgSpec.CanFlip());
+    Controls().miFlipBoard->trigger();
+    QApplication::processEvents();
+    const QImage turned = Screen();
+    const int margin = 2 * geo().a8Left;
+    const QImage bk2x = ctx.imgSpec.BrdImgBk2x.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(turned.copy(0, 0, margin, 2 * r.Height()), bk2x.copy(0, 0, margin, 2 * r.Height()));
+    EXPECT_NE(bk2x.copy(0, 0, margin, 2 * r.Height()), board2x.copy(0, 0, margin, 2 * r.Height()));
+    const Point e4turned = SqrLoc(geo(), SqrName2Index("e4"));
+    EXPECT_NE(e4turned.x, e4.x);
+    EXPECT_EQ(turned.copy(2 * e4turned.x, 2 * e4turned.y, s2, s2),
+              ctx.imgSpec.PcsBmp2x
+                  .copy(WtKnight * s2, 0, s2, s2) // a light square still
+                  .convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(HiDpiTwin, ATwinThatCannotBeReadIsReportedOnceAndTheCanvasIsShownEnlarged) {
+    ASSERT_TRUE(ScaledScreen);
+    test::AppHarness h;
+    ASSERT_TRUE(h.ctx.imgSpec.TwinNamed());
+    h.ctx.imgSpec.PcsImg2xName = "no-such-pieces@2x.bmp";
+    h.CreateForm();
+    h.ShowAndActivate();
+    for (int i = 0; i < 5; ++i) {
+        h.Form().Client()->repaint();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(h.fake.messages.boxes.size(), 1u);
+    EXPECT_NE(h.fake.messages.boxes[0].text.find("no-such-pieces@2x.bmp"), std::string::npos)
+        << h.fake.messages.boxes[0].text;
+    EXPECT_FALSE(h.ctx.imgSpec.HasTwin());
+    EXPECT_FALSE(h.Form().WindowCanvas().HasTwin());
+
+    // The board still works and is shown with every pixel doubled.
+    h.Form().PasteFENText("8/8/8/8/4N3/8/8/8 w - - 0 1");
+    QApplication::processEvents();
+    const QImage screen = h.Form().Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& canvas = h.Form().WindowCanvas().Image();
+    const Rect& r = h.ctx.imgSpec.geo.BrdImgRect;
+    EXPECT_EQ(screen.copy(0, 0, 2 * r.Width(), 2 * r.Height()),
+              canvas.copy(0, 0, r.Width(), r.Height())
+                  .scaled(2 * r.Width(), 2 * r.Height())
+                  .convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace
