@@ -88,8 +88,13 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
         delete item->widget();
         delete item;
     }
-    const int icon = fontMetrics().height();
-    const QPixmap sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon, icon);
+    // The sign is looked up in the icon theme, which takes long: only when a
+    // warning needs it.
+    QPixmap sign;
+    if (!warnings.empty()) {
+        const int icon = fontMetrics().height();
+        sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon, icon);
+    }
     QString all;
     for (std::size_t i = 0; i < warnings.size(); ++i) {
         const auto& [text, sentence] = warnings[i];

@@ -45,6 +45,23 @@ QFont JapaneseFont(const QString& face, int pixels) {
     return f;
 }
 
+// A line edit lays out its text while it is made, before it takes its parent's
+// face, in the application's default face. While the window's controls are made
+// the window's face is that default, so that the default face is not loaded for
+// nothing.
+class DefaultFaceScope {
+public:
+    explicit DefaultFaceScope(const QFont& face) : saved_(QApplication::font()) {
+        QApplication::setFont(face);
+    }
+    ~DefaultFaceScope() { QApplication::setFont(saved_); }
+    DefaultFaceScope(const DefaultFaceScope&) = delete;
+    DefaultFaceScope& operator=(const DefaultFaceScope&) = delete;
+
+private:
+    QFont saved_;
+};
+
 // The height the main window's layout gives its menu bar at a width.
 int MenuBarHeight(QMenuBar* bar, int width) {
     if (bar->isNativeMenuBar()) return 0;
@@ -61,13 +78,8 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     const QFont face = JapaneseFont(GothicFace, 12);
     setFont(face);
     {
-        // A line edit lays out its text while it is made, before it takes its
-        // parent's face, in the application's default face; with the window's face
-        // as that default meanwhile, the default face is not loaded for nothing.
-        const QFont appFont = QApplication::font();
-        QApplication::setFont(face);
+        const DefaultFaceScope scope(face);
         ui_->setupUi(this);
-        QApplication::setFont(appFont);
     }
     // The two frames of the settings panel carry a style sheet, which keeps them
     // and their controls from taking the window's face: they get it here.
@@ -131,8 +143,14 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     });
 
     ConnectCommands();
-    SetUpStatusLine();
     ConnectPanel();
+    {
+        // The status line's FEN field is a line edit too. The line comes after the
+        // panel, whose first record (an empty board, before the creation handler)
+        // it would otherwise show, with warnings made only to be dropped.
+        const DefaultFaceScope scope(face);
+        SetUpStatusLine();
+    }
 
     SetClientSize(DesignClientWidth, DesignClientHeight);
     move(DesignLeft, DesignTop);

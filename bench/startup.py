@@ -131,8 +131,9 @@ def main():
     ap.add_argument("--build", default=os.path.join(here, "..", "build"))
     ap.add_argument("--rounds", type=int, default=15)
     args = ap.parse_args()
-    programs = {"kivo": os.path.join(args.build, "bin", "kivo"),
-                "floor": os.path.join(args.build, "bench", "startup_floor")}
+    build = os.path.abspath(args.build)  # the programs run in a home folder of their own
+    programs = {"kivo": os.path.join(build, "bin", "kivo"),
+                "floor": os.path.join(build, "bench", "startup_floor")}
     for name, exe in programs.items():
         if not os.access(exe, os.X_OK):
             sys.exit(f"{name}: {exe} is missing; build the targets kivo and startup_floor")

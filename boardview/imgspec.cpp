@@ -44,16 +44,17 @@ std::string KeyHint(const std::string& specDir, std::string_view key, bool nulFo
 
 // Reads one integer setting as the run-time library's conversion does; its
 // failure ends the start-up with the conversion's own message, followed by the
-// line that says where to mend it.
+// line that says where to mend it (made by `hint` only then).
+template <typename Hint>
 std::int32_t ReadInt(const std::vector<std::string>& lines, std::string_view key,
-                     const std::string& hint) {
+                     const Hint& hint) {
     const std::string text = ValueOf(lines, key);
     try {
         return StrToInt(text);
     } catch (const FatalConfigError&) {
         throw;
     } catch (const KivoError& e) {
-        throw FatalConfigError(e.Text() + hint);
+        throw FatalConfigError(e.Text() + hint(key));
     }
 }
 
@@ -292,17 +293,17 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     const std::string brdImg2x = ValueOf(lines, "BrdImg2x");
     const std::string pcsImg2x = ValueOf(lines, "PcsImg2x");
     const std::string brdImgBk2x = ValueOf(lines, "BrdImgBk2x");
-    const std::int32_t sqrSize = ReadInt(lines, "SqrSize", hint("SqrSize"));
+    const std::int32_t sqrSize = ReadInt(lines, "SqrSize", hint);
     if (sqrSize < 1 || sqrSize > MaxSqrSize) {
         OutOfRange("SqrSize", ValueOf(lines, "SqrSize"), "1 " + Sj("以上") + " 1024 " + Sj("以下"),
                    hint("SqrSize"));
     }
-    const std::int32_t a8Left = ReadInt(lines, "a8Left", hint("a8Left"));
+    const std::int32_t a8Left = ReadInt(lines, "a8Left", hint);
     if (a8Left < -MaxA8Offset || a8Left > MaxA8Offset) {
         OutOfRange("a8Left", ValueOf(lines, "a8Left"),
                    "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"), hint("a8Left"));
     }
-    const std::int32_t a8Top = ReadInt(lines, "a8Top", hint("a8Top"));
+    const std::int32_t a8Top = ReadInt(lines, "a8Top", hint);
     if (a8Top < -MaxA8Offset || a8Top > MaxA8Offset) {
         OutOfRange("a8Top", ValueOf(lines, "a8Top"),
                    "-1000000 " + Sj("以上") + " 1000000 " + Sj("以下"), hint("a8Top"));
