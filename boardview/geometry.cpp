@@ -54,8 +54,8 @@ std::int32_t BrdHit(const Geometry& g, std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t SqrAt(const Geometry& g, std::int32_t column, std::int32_t row) {
-    if (g.Flipped) return 21 + (7 - column) + 10 * row;
-    return 21 + column + 10 * (7 - row);
+    if (g.Flipped) return SqrOf(7 - column, row);
+    return SqrOf(column, 7 - row);
 }
 
 PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y) {
@@ -72,8 +72,7 @@ PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y) {
 }
 
 Point SqrLoc(const Geometry& g, std::int32_t index) {
-    const std::int32_t a = index - 21;
-    std::int32_t column = a % 10, row = 7 - a / 10;
+    std::int32_t column = FileOf(index), row = 7 - RankOf(index);
     if (g.Flipped) column = 7 - column, row = 7 - row;
     return {column * g.SqrSize + g.BrdRect.Left, g.BrdRect.Top + row * g.SqrSize};
 }

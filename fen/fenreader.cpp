@@ -49,10 +49,8 @@ constexpr PieceCode PieceOfLetter(char c) {
 // The board that ClrLnrBrd leaves: every square empty, the border cells round it.
 constexpr LnrBrdT EmptyBoard() {
     LnrBrdT brd{};
-    for (int i = 0; i < 120; ++i) {
-        const int file = i % 10;
-        brd[i] = (i >= 21 && i <= 98 && file >= 1 && file <= 8) ? PcEmpty : PcOffBrd;
-    }
+    for (int i = 0; i < static_cast<int>(brd.size()); ++i)
+        brd[i] = IsSquare(i) ? PcEmpty : PcOffBrd;
     return brd;
 }
 constexpr LnrBrdT kEmptyBoard = EmptyBoard();
@@ -152,8 +150,8 @@ bool ReadPlacement(std::string_view placement, LnrBrdT& brd) {
         count = ReadAnyRuns(placement, squares);
     }
     if (count != kSquares) return false;
-    for (int rank = 0; rank < 8; ++rank) // rank 8 first
-        std::memcpy(brd.data() + SqA8 - 10 * rank, squares.data() + 8 * rank, 8);
+    for (int k = 0; k < 8; ++k) // rank 8 first
+        std::memcpy(brd.data() + RankFirstSqr(7 - k), squares.data() + 8 * k, 8);
     return true;
 }
 
@@ -426,7 +424,8 @@ FenReadResult ReadFENRecord(std::string_view record) {
         if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
             return r;
         const int sq = SqrName2Index(ep);
-        const bool pawnInFront = ep[1] == '3' ? r.brd[sq + 10] == WtPawn : r.brd[sq - 10] == BkPawn;
+        const bool pawnInFront = ep[1] == '3' ? r.brd[SqrInFront(sq, Side::White)] == WtPawn
+                                              : r.brd[SqrInFront(sq, Side::Black)] == BkPawn;
         if (pawnInFront) r.pnl.EdEnPssnTgt = std::string(ep);
     }
     r.fieldsApplied = 4;

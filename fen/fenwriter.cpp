@@ -89,7 +89,7 @@ char* PutEpdHead(const LnrBrdT& brd, const FenPnlState& pnl, char* out) {
                                0,         0,         kRun1,     kRun1 + 1, kRun1 + 2, kRun1 + 3,
                                kRun1 + 4, kRun1 + 5, kRun1 + 6, kRun1 + 7};
     for (int rank = 7; rank >= 0; --rank) {
-        const PieceCode* sq = brd.data() + 21 + 10 * rank;
+        const PieceCode* sq = brd.data() + RankFirstSqr(rank);
         for (int file = 0; file < 8; ++file) codes[file] = sq[file];
         // All eight picks are written, so that the loop has no branch; those past
         // `len` are overwritten by what follows. out has room for them: the

@@ -29,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (r.fieldsApplied < 1 || r.fieldsApplied > 6) __builtin_trap();
     if (r.pnl.marks != FenPnlMarks{}) __builtin_trap();
-    for (int i = 0; i < 120; ++i) {
-        const bool border = i < 21 || i > 98 || i % 10 == 0 || i % 10 == 9;
-        if (border != (r.brd[i] == PcOffBrd)) __builtin_trap();
-    }
+    for (int i = 0; i < static_cast<int>(r.brd.size()); ++i)
+        if (IsSquare(i) == (r.brd[i] == PcOffBrd)) __builtin_trap();
     // What the writer makes of the result reads back to the same board, and the
     // second writing equals the first.
     const std::string fen = FEN2Buff(r.brd, r.pnl, "[FEN \"", "\"]");

@@ -22,21 +22,22 @@ const LnrBrdT IniLnrBrd = {
 int SqrName2Index(std::string_view name) {
     const int l = name.size() > 0 ? static_cast<unsigned char>(name[0]) : 0;
     const int d = name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0;
-    return (d - 48 + 1) * 10 + (l - 97 + 1);
+    return SqrOfName(l, d);
 }
 
 std::string Index2SqrName(int index) {
-    if (index <= 20) return "??";
+    if (index < SqA1) return "??";
     std::string s(2, ' ');
-    s[0] = static_cast<char>(index % 10 + 96);
-    s[1] = static_cast<char>(index / 10 + 47);
+    s[0] = static_cast<char>('a' + FileOf(index));
+    s[1] = static_cast<char>('1' + RankOf(index));
     return s;
 }
 
 int EpVictimSqr(int from, int to) {
-    const int d = from - to;
-    if (d == 9 || d == -11) return from + 1;
-    if (d == 11 || d == -9) return from - 1;
+    // One file to the right or to the left, one rank up or down.
+    const int step = to - from;
+    if (step == StepOf(1, -1) || step == StepOf(1, 1)) return from + FileStep;
+    if (step == StepOf(-1, -1) || step == StepOf(-1, 1)) return from - FileStep;
     return 0;
 }
 
@@ -69,13 +70,13 @@ void InitBoard(LnrBrdT& brd) {
 }
 
 void ClearBoard(LnrBrdT& brd) {
-    for (int i = 21; i <= 98; ++i)
+    for (int i = SqA1; i <= SqH8; ++i)
         if (brd[i] != PcOffBrd) brd[i] = PcEmpty;
 }
 
 PcCounts CountPcs(const LnrBrdT& brd) {
     PcCounts c;
-    for (int i = 21; i <= 98; ++i) {
+    for (int i = SqA1; i <= SqH8; ++i) {
         if (brd[i] <= 5)
             ++c.black;
         else if (brd[i] > 6 && brd[i] < 13)

@@ -6,8 +6,16 @@ namespace kivo {
 
 namespace {
 
-constexpr bool OnRank(int sq, int rank) {
-    return sq >= 11 + 10 * rank && sq <= 18 + 10 * rank;
+// True when sq stands on the rank numbered 1..8 as on the board.
+constexpr bool OnRank(int sq, int rankNumber) {
+    return sq >= RankFirstSqr(rankNumber - 1) && sq <= RankLastSqr(rankNumber - 1);
+}
+
+// True when from is the square straight behind sq for a pawn of the side, or one
+// of the two squares diagonally behind it.
+constexpr bool JustBehind(int from, int sq, Side side) {
+    const int behind = SqrBehind(sq, side);
+    return behind - FileStep <= from && from <= behind + FileStep;
 }
 
 // The drop rules of the dragged piece; may change the piece (promotion), other
@@ -17,21 +25,21 @@ void ApplyRules(LnrBrdT& brd, const FenPnlState& s, PieceCode& pc, int from, int
     switch (pc) {
     case WtPawn:
         if (OnRank(sq, 4)) {
-            enPssn = Index2SqrName(sq - 10);
+            enPssn = Index2SqrName(SqrBehind(sq, Side::White));
         } else if (OnRank(from, 5)) {
             const int v = EpVictimSqr(from, sq);
             if (v != 0 && brd[v] == BkPawn) brd[v] = PcEmpty;
-        } else if (OnRank(sq, 8) && sq - 11 <= from && from <= sq - 9) {
+        } else if (OnRank(sq, 8) && JustBehind(from, sq, Side::White)) {
             pc = WtQueen;
         }
         break;
     case BkPawn:
         if (OnRank(sq, 5)) {
-            enPssn = Index2SqrName(sq + 10);
+            enPssn = Index2SqrName(SqrBehind(sq, Side::Black));
         } else if (OnRank(from, 4)) {
             const int v = EpVictimSqr(from, sq);
             if (v != 0 && brd[v] == WtPawn) brd[v] = PcEmpty;
-        } else if (OnRank(sq, 1) && sq + 9 <= from && from <= sq + 11) {
+        } else if (OnRank(sq, 1) && JustBehind(from, sq, Side::Black)) {
             pc = BkQueen;
         }
         break;

@@ -27,11 +27,6 @@ struct PickUpResult {
 // changes the colour, then Shift the kind (a white king becomes a black queen).
 PickUpResult PickUp(LnrBrdT& brd, PieceCode boxPc, int sq, DragMods mods);
 
-// True for the 64 square indexes.
-constexpr bool IsSquare(int index) {
-    return index >= 21 && index <= 98 && index % 10 != 0 && index % 10 != 9;
-}
-
 // The release of a drag of pc that started at from (0: the piece box), over the
 // square sq (-1: not over the board, which throws the piece away).
 // On a square: castling moves the rook, a pawn from its fifth rank captures en

@@ -7,10 +7,12 @@ namespace kivo {
 
 namespace {
 
-constexpr int KnightSteps[] = {-21, -19, -12, -8, 8, 12, 19, 21};
-constexpr int KingSteps[] = {-11, -10, -9, -1, 1, 9, 10, 11};
-constexpr int RookSteps[] = {-10, -1, 1, 10};
-constexpr int BishopSteps[] = {-11, -9, 9, 11};
+constexpr int KnightSteps[] = {StepOf(-1, -2), StepOf(1, -2), StepOf(-2, -1), StepOf(2, -1),
+                               StepOf(-2, 1),  StepOf(2, 1),  StepOf(-1, 2),  StepOf(1, 2)};
+constexpr int KingSteps[] = {StepOf(-1, -1), StepOf(0, -1), StepOf(1, -1), StepOf(-1, 0),
+                             StepOf(1, 0),   StepOf(-1, 1), StepOf(0, 1),  StepOf(1, 1)};
+constexpr int RookSteps[] = {StepOf(0, -1), StepOf(-1, 0), StepOf(1, 0), StepOf(0, 1)};
+constexpr int BishopSteps[] = {StepOf(-1, -1), StepOf(1, -1), StepOf(-1, 1), StepOf(1, 1)};
 
 // The code of a kind in a colour, from the black code of that kind.
 constexpr PieceCode Of(Side side, PieceCode blackCode) {
@@ -66,9 +68,10 @@ EpFault CheckEnPassant(const LnrBrdT& brd, const std::string& ep, Side toMove) {
     // The pawn of the side that just moved stands one rank beyond the square; the
     // square and the one it started from are empty.
     const int sq = SqrName2Index(ep);
-    const int forward = toMove == Side::White ? -10 : 10; // the mover's direction
-    const PieceCode pawn = toMove == Side::White ? BkPawn : WtPawn;
-    if (brd[sq + forward] != pawn || brd[sq] != PcEmpty || brd[sq - forward] != PcEmpty)
+    const Side mover = Other(toMove);
+    const PieceCode pawn = Of(mover, BkPawn);
+    if (brd[SqrInFront(sq, mover)] != pawn || brd[sq] != PcEmpty ||
+        brd[SqrBehind(sq, mover)] != PcEmpty)
         return EpFault::NoPawn;
     return EpFault::None;
 }
@@ -80,11 +83,10 @@ Side SideToMove(const FenPnlState& s) {
 }
 
 bool SqrAttacked(const LnrBrdT& brd, int sq, Side by) {
-    if (by == Side::White) {
-        if (brd[sq - 9] == WtPawn || brd[sq - 11] == WtPawn) return true;
-    } else {
-        if (brd[sq + 9] == BkPawn || brd[sq + 11] == BkPawn) return true;
-    }
+    // A pawn attacks the two squares diagonally in front of it.
+    const int behind = SqrBehind(sq, by);
+    const PieceCode pawn = Of(by, BkPawn);
+    if (brd[behind + FileStep] == pawn || brd[behind - FileStep] == pawn) return true;
     const PieceCode knight = Of(by, BkKnight), king = Of(by, BkKing);
     for (int step : KnightSteps)
         if (brd[sq + step] == knight) return true;
@@ -99,7 +101,7 @@ std::vector<PosWarning> CheckPosition(const LnrBrdT& brd, const FenPnlState& s) 
     std::vector<PosWarning> out;
     ColourCount count[2]; // White, Black
     std::vector<int> backRankPawns;
-    for (int sq = 21; sq <= 98; ++sq) {
+    for (int sq = SqA1; sq <= SqH8; ++sq) {
         const PieceCode pc = brd[sq];
         if (pc == PcEmpty || pc == PcOffBrd) continue;
         ColourCount& c = count[IsBlackPc(pc) ? 1 : 0];
@@ -118,12 +120,11 @@ std::vector<PosWarning> CheckPosition(const LnrBrdT& brd, const FenPnlState& s) 
             ++c.knights;
             break;
         case BkBishop:
-            // a1 is dark: a square is dark when file and rank are both even or both odd.
-            ((sq % 10 + sq / 10) % 2 == 1 ? c.darkBishops : c.lightBishops) += 1;
+            (IsDarkSqr(sq) ? c.darkBishops : c.lightBishops) += 1;
             break;
         case BkPawn:
             ++c.pawns;
-            if (sq <= 28 || sq >= 91) backRankPawns.push_back(sq);
+            if (RankOf(sq) == 0 || RankOf(sq) == 7) backRankPawns.push_back(sq);
             break;
         }
     }
@@ -144,7 +145,7 @@ std::vector<PosWarning> CheckPosition(const LnrBrdT& brd, const FenPnlState& s) 
     const Side toMove = SideToMove(s);
     const Side waiting = Other(toMove);
     const PieceCode waitingKing = Of(waiting, BkKing);
-    for (int sq = 21; sq <= 98; ++sq) {
+    for (int sq = SqA1; sq <= SqH8; ++sq) {
         if (brd[sq] == waitingKing && SqrAttacked(brd, sq, toMove)) {
             out.emplace_back(PosWarningKind::OppositeCheck, waiting);
             break;

@@ -10,8 +10,8 @@
 
 namespace kivo {
 
-enum class Side { White, Black };
-
+// The red marks of the FEN panel (FenPnl): true where the drag editor changed the
+// control's value and the user has not touched the control since.
 struct FenPnlMarks {
     bool RBtnWtToMove = false;
     bool RBtnBkToMove = false;
@@ -23,16 +23,18 @@ struct FenPnlMarks {
     bool operator==(const FenPnlMarks&) const = default;
 };
 
+// The values of the nine controls of the FEN panel. RBtn is a radio button, ChBox a
+// check box, Ed an edit field; Wt and Bk are White and Black, Cstl castling.
 struct FenPnlState {
-    bool RBtnWtToMove = true;
-    bool RBtnBkToMove = false;
-    bool ChBoxCstlWtK = true;
-    bool ChBoxCstlWtQ = true;
-    bool ChBoxCstlBkK = true;
-    bool ChBoxCstlBkQ = true;
-    std::string EdEnPssnTgt = "-";  // at most 2 characters
-    std::string EdHalfMove = "0";   // at most 10 characters
-    std::string Ed1stMoveNum = "1"; // at most 10 characters
+    bool RBtnWtToMove = true;       // White to move
+    bool RBtnBkToMove = false;      // Black to move (neither: no side to move)
+    bool ChBoxCstlWtK = true;       // White may castle king side
+    bool ChBoxCstlWtQ = true;       // White may castle queen side
+    bool ChBoxCstlBkK = true;       // Black may castle king side
+    bool ChBoxCstlBkQ = true;       // Black may castle queen side
+    std::string EdEnPssnTgt = "-";  // the en-passant target square; at most 2 characters
+    std::string EdHalfMove = "0";   // the half-move clock; at most 10 characters
+    std::string Ed1stMoveNum = "1"; // the move number of the position; at most 10 characters
     FenPnlMarks marks;
     bool operator==(const FenPnlState&) const = default;
 };
@@ -47,7 +49,7 @@ bool& CstlMark(FenPnlState& s, CstlRight right);
 // Turning one side-to-move button on turns the other off.
 void SetSideToMove(FenPnlState& s, Side side);
 
-// Clears all seven marks.
+// Sets the FEN panel's colours back to normal: clears all seven marks.
 void SetFenPnlColorNorm(FenPnlState& s);
 // The settings side of InitLnrBrd: marks cleared, White to move, all four castling
 // rights, "-", "0", "1".

@@ -30,7 +30,7 @@ std::vector<std::string> MakeTxtDia(const TextDiag& td, const LnrBrdT& brd) {
         std::string& line = work[static_cast<std::size_t>(lineNo - 1)];
         const int rank = 7 - r; // entry 0 is rank 8
         for (int file = 0; file < 8; ++file) {
-            const PieceCode pc = brd[static_cast<std::size_t>(21 + file + 10 * rank)];
+            const PieceCode pc = brd[static_cast<std::size_t>(SqrOf(file, rank))];
             if (pc == PcEmpty || pc >= td.Men.size()) continue;
             OverwriteAt(line, td.FileCol[static_cast<std::size_t>(file)], td.Men[pc]);
         }

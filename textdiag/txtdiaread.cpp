@@ -150,7 +150,7 @@ private:
                 const std::size_t col = c < 1 ? 0 : static_cast<std::size_t>(c - 1);
                 for (const auto& [s, code] : men_) {
                     if (MatchesAt(line, col, s)) {
-                        brd[static_cast<std::size_t>(21 + f + 10 * (7 - r))] = code;
+                        brd[static_cast<std::size_t>(SqrOf(f, 7 - r))] = code;
                         break;
                     }
                 }

@@ -100,9 +100,9 @@ TEST(WindowDrawing, BoardAndPieceBoxReachTheScreen) {
 
     // A change of position goes to the board picture and to the screen.
     form.LnrBrd()[SqE1] = PcEmpty;
-    form.LnrBrd()[SqE1 + 30] = WtKing; // e4
+    form.LnrBrd()[SqrName2Index("e4")] = WtKing;
     form.DrawTheBrd();
-    const Point e4 = SqrLoc(spec.geo, SqE1 + 30);
+    const Point e4 = SqrLoc(spec.geo, SqrName2Index("e4"));
     const QRgb lightKing = spec.PcsBmp.pixel(12 * 32 + 3, 3);
     EXPECT_EQ(spec.BrdBmp.pixel(e4.x + 3, e4.y + 3), lightKing);
     EXPECT_EQ(canvas.pixel(e4.x + 3, e4.y + 3), lightKing);

@@ -124,9 +124,9 @@ TEST_F(FilesTest, FileStoredWithTheOldTagWrapperStillRestores) {
     expected.EdEnPssnTgt = "d6";
     expected.Ed1stMoveNum = "17";
     EXPECT_EQ(Form().PnlState(), expected);
-    EXPECT_EQ(Form().LnrBrd()[SqD1 + 40], BkPawn); // d5
-    EXPECT_EQ(Form().LnrBrd()[SqE1 + 40], WtPawn); // e5
-    EXPECT_EQ(Form().LnrBrd()[SqE1 + 70], BkKing); // e8
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("d5")], BkPawn);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e5")], WtPawn);
+    EXPECT_EQ(Form().LnrBrd()[SqE8], BkKing);
     EXPECT_TRUE(fake.messages.boxes.empty());
 
     Store();
@@ -152,7 +152,7 @@ TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
         {"castling box on with the king off home -> off",
          [](TForm1& f) {
              f.LnrBrd()[SqE1] = PcEmpty;
-             f.LnrBrd()[SqD1 + 10] = WtKing; // d2
+             f.LnrBrd()[SqrName2Index("d2")] = WtKing;
              f.PnlState().ChBoxCstlWtK = f.PnlState().ChBoxCstlWtQ = true;
          },
          [](const FenPnlState& s) {
@@ -196,7 +196,7 @@ TEST_F(FilesTest, OnlyTheFirstLineOfTheFileCounts) {
                     "8/8/8/8/8/8/8/K6k b - - 3 40\r\n" + std::string(SicilianFen) + "\r\n");
     Restart();
     EXPECT_EQ(Form().LnrBrd()[SqA1], WtKing);
-    EXPECT_EQ(Form().LnrBrd()[SqA1 + 7], BkKing);
+    EXPECT_EQ(Form().LnrBrd()[SqH1], BkKing);
     EXPECT_TRUE(Form().PnlState().RBtnBkToMove);
     EXPECT_EQ(Form().PnlState().EdHalfMove, "3");
     EXPECT_EQ(Form().PnlState().Ed1stMoveNum, "40");
@@ -213,7 +213,7 @@ TEST_F(FilesTest, StartUpLeavesTheClipboardAlone) {
         EXPECT_TRUE(fake.clipboard.holdsPicture);
         EXPECT_EQ(fake.clipboard.setCount, 0);
     }
-    EXPECT_EQ(Form().LnrBrd()[SqE1 + 30], WtPawn); // e4: the stored position came back
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtPawn); // the stored position came back
 }
 
 TEST_F(FilesTest, NothingStoredOrNothingReadableKeepsTheInitialArrangement) {

@@ -47,7 +47,7 @@ protected:
         QImage want = spec.BrdImgBk.convertToFormat(QImage::Format_RGB32);
         for (int rank = 1; rank <= 8; ++rank)
             for (int file = 0; file < 8; ++file) {
-                const PieceCode pc = Form().LnrBrd()[21 + file + 10 * (rank - 1)];
+                const PieceCode pc = Form().LnrBrd()[SqrOf(file, rank - 1)];
                 const bool dark = (file + rank) % 2 == 1; // a1 is dark
                 const int x = spec.geo.a8Left + (7 - file) * s, y = spec.geo.a8Top + (rank - 1) * s;
                 for (int j = 0; j < s; ++j)
@@ -120,10 +120,10 @@ TEST_F(Flip, DragsLandOnTheSquaresDrawnUnderThePointer) {
     EXPECT_EQ(Form().LnrBrd()[SqH8], WtQueen);
     // A pawn from e2 (column 3, row 1 seen from Black) to e4 (column 3, row 3):
     // the double step sets the en-passant square as always.
-    Form().LnrBrd()[SqE1 + 10] = WtPawn;
+    Form().LnrBrd()[SqrName2Index("e2")] = WtPawn;
     Form().DrawTheBrd();
     DragTo(Drawn(3, 1), Drawn(3, 3));
-    EXPECT_EQ(Form().LnrBrd()[SqE1 + 30], WtPawn);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtPawn);
     EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "e3");
     EXPECT_EQ(
         Form().WindowCanvas().Image().copy(0, 0, geo().BrdImgRect.Right, geo().BrdImgRect.Bottom),
@@ -137,7 +137,7 @@ TEST_F(Flip, TurningWhileAPieceIsDraggedWaitsForTheDrop) {
     EXPECT_FALSE(Form().Flipped());
     EXPECT_FALSE(Controls().miFlipBoard->isChecked());
     Mouse(QEvent::MouseButtonRelease, Drawn(4, 4), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(Form().LnrBrd()[SqE1 + 30], WtPawn);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtPawn);
     Turn();
     EXPECT_TRUE(Form().Flipped());
 }

@@ -517,7 +517,7 @@ TEST_F(AppFixture, MouseOnTheClientAreaReachesTheDragHandlers) {
     ClientArea* client = Form().Client();
     auto centre = [&](Point p) { return QPoint(p.x + g.SqrSize / 2, p.y + g.SqrSize / 2); };
     const QPoint box = centre(PcsBoxCellLoc(g, WtKnight));
-    const QPoint e4 = centre(SqrLoc(g, 55));
+    const QPoint e4 = centre(SqrLoc(g, SqrName2Index("e4")));
 
     // From a control (the hidden Panel1 over the board does not count).
     const QPoint label = Controls().LblInst1->geometry().center();
@@ -527,14 +527,14 @@ TEST_F(AppFixture, MouseOnTheClientAreaReachesTheDragHandlers) {
     QTest::mousePress(Controls().LblInst1, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(Controls().LblInst1, Qt::LeftButton, {},
                         Controls().LblInst1->mapFrom(client, e4));
-    EXPECT_EQ(Form().LnrBrd()[55], PcEmpty);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], PcEmpty);
 
     // From the piece box to e4.
     QTest::mousePress(client, Qt::LeftButton, {}, box);
     QTest::mouseMove(client, (box + e4) / 2);
     QTest::mouseMove(client, e4);
     QTest::mouseRelease(client, Qt::LeftButton, {}, e4);
-    EXPECT_EQ(Form().LnrBrd()[55], WtKnight);
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtKnight);
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("17"));
 }
 
@@ -545,7 +545,7 @@ TEST_F(AppFixture, PieceCountsShowDecimalNumbers) {
 
     LnrBrdT& brd = Form().LnrBrd();
     ClearBoard(brd);
-    for (int i = 21; i <= 98; ++i)
+    for (int i = SqA1; i <= SqH8; ++i)
         if (brd[i] != PcOffBrd) brd[i] = WtQueen;
     brd[SqA1] = BkPawn;
     Form().CountAndShowPcNumbers();

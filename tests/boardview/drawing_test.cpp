@@ -81,7 +81,7 @@ TEST(Drawing, InitialPositionEachPieceOnItsSquaresShade) {
     for (int k = 0; k < 8; ++k)
         for (int f = 0; f < 8; ++f)
             EXPECT_TRUE(
-                ShowsCell(spec.BrdBmp, SqX(f), SqY(k), IniLnrBrd[21 + f + 10 * k], SqDark(f, k)));
+                ShowsCell(spec.BrdBmp, SqX(f), SqY(k), IniLnrBrd[SqrOf(f, k)], SqDark(f, k)));
 }
 
 TEST(Drawing, FrameOutsideTheSquaresIsNeverTouched) {
@@ -108,7 +108,7 @@ TEST(Drawing, DrawTheBrdCopiesTheWholePictureToTheWindow) {
     ImgSpec spec = TinySpec();
     Canvas canvas = WindowFor(spec);
     LnrBrdT brd = IniLnrBrd;
-    brd[55] = WtKnight; // e4
+    brd[SqrName2Index("e4")] = WtKnight;
     DrawTheBrd(canvas, spec, brd);
     EXPECT_EQ(canvas.TakeDirty(), QRect(0, 0, 40, 36));
     EXPECT_TRUE(canvas.TakeDirty().isEmpty());

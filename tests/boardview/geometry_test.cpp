@@ -10,6 +10,10 @@ Geometry Design() {
     return MakeGeometry(32, 20, 24, 296, 304);
 }
 
+int Sq(const char* name) {
+    return SqrName2Index(name);
+}
+
 TEST(Geometry, DerivedRectangles) {
     struct Case {
         int sqr, a8Left, a8Top, width, height;
@@ -94,18 +98,13 @@ TEST(Geometry, BrdHitBoundaries) {
         int x, y, index;
     };
     const Case cases[] = {
-        {20, 24, 91},   // top-left pixel of a8
-        {51, 55, 91},   // bottom-right pixel of a8
-        {52, 24, 92},   // b8
-        {20, 56, 81},   // a7
-        {275, 279, 28}, // bottom-right pixel of h1
-        {20, 279, 21},  // a1
-        {275, 24, 98},  // h8
-        {148, 152, 55}, // e4
-        {179, 215, 45}, // e3
-        {276, 100, -1}, // Right is outside
-        {100, 280, -1}, // Bottom is outside
-        {19, 100, -1},  {100, 23, -1}, {-1, -1, -1},
+        {20, 24, Sq("a8")},                                              // top-left pixel of a8
+        {51, 55, Sq("a8")},                                              // bottom-right pixel of a8
+        {52, 24, Sq("b8")},   {20, 56, Sq("a7")},  {275, 279, Sq("h1")}, // bottom-right pixel of h1
+        {20, 279, Sq("a1")},  {275, 24, Sq("h8")}, {148, 152, Sq("e4")},
+        {179, 215, Sq("e3")}, {276, 100, -1}, // Right is outside
+        {100, 280, -1},                       // Bottom is outside
+        {19, 100, -1},        {100, 23, -1},       {-1, -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BrdHit(g, c.x, c.y), c.index) << c.x << ", " << c.y;
@@ -119,7 +118,7 @@ TEST(Geometry, SqrLocIsTheTopLeftPixelOfTheSquareBrdHitFinds) {
         EXPECT_EQ(SqrLoc(g, SqH8), (Point{g.a8Left + 7 * s, g.a8Top}));
         for (int rank = 0; rank < 8; ++rank) {
             for (int file = 0; file < 8; ++file) {
-                const int index = 21 + file + 10 * rank;
+                const int index = SqrOf(file, rank);
                 const Point p = SqrLoc(g, index);
                 EXPECT_EQ(BrdHit(g, p.x, p.y), index);
                 EXPECT_EQ(BrdHit(g, p.x + s - 1, p.y + s - 1), index);
@@ -137,19 +136,19 @@ TEST(Geometry, TurnedBoardPutsA1AtTheTopRight) {
         int x, y, index;
     };
     const Case cases[] = {
-        {275, 24, 21},  // top-right pixel: a1
-        {244, 55, 21},  // its bottom-left pixel
-        {20, 24, 28},   // top-left: h1
-        {20, 279, 98},  // bottom-left: h8
-        {275, 279, 91}, // bottom-right: a8
-        {148, 130, 54}, // column 4 from the left, row 3 from the top: d4
-        {276, 24, -1},  {100, 280, -1}, {19, 100, -1},
+        {275, 24, Sq("a1")},  // top-right pixel: a1
+        {244, 55, Sq("a1")},  // its bottom-left pixel
+        {20, 24, Sq("h1")},   // top-left: h1
+        {20, 279, Sq("h8")},  // bottom-left: h8
+        {275, 279, Sq("a8")}, // bottom-right: a8
+        {148, 130, Sq("d4")}, // column 4 from the left, row 3 from the top: d4
+        {276, 24, -1},        {100, 280, -1}, {19, 100, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(BrdHit(g, c.x, c.y), c.index) << c.x << ", " << c.y;
     EXPECT_EQ(SqrLoc(g, SqA1), (Point{20 + 7 * 32, 24}));
     EXPECT_EQ(SqrLoc(g, SqH8), (Point{20, 24 + 7 * 32}));
     for (int index = SqA1; index <= SqH8; ++index) {
-        if (index % 10 == 9 || index % 10 == 0) continue;
+        if (!IsSquare(index)) continue;
         const Point p = SqrLoc(g, index);
         EXPECT_EQ(BrdHit(g, p.x, p.y), index);
         EXPECT_EQ(BrdHit(g, p.x + 31, p.y + 31), index);

@@ -276,14 +276,13 @@ TEST(ReadFEN, UnequalGroupsFillInReadingOrder) {
     const FenReadResult r = ReadFEN("7kq/7/8/8/8/8/8/K7");
     ASSERT_EQ(r.outcome, Outcome::Applied);
     EXPECT_EQ(r.brd[SqH8], BkKing);
-    EXPECT_EQ(r.brd[SqA8 - 10], BkQueen);
+    EXPECT_EQ(r.brd[SqrName2Index("a7")], BkQueen);
     EXPECT_EQ(r.brd[SqA1], WtKing);
     EXPECT_EQ(CountPcs(r.brd).white, 1);
     EXPECT_EQ(CountPcs(r.brd).black, 2);
     // The border stays intact.
-    for (int i = 0; i < 120; ++i) {
-        const bool border = i < 21 || i > 98 || i % 10 == 0 || i % 10 == 9;
-        if (border) {
+    for (int i = 0; i < static_cast<int>(r.brd.size()); ++i) {
+        if (!IsSquare(i)) {
             EXPECT_EQ(r.brd[i], PcOffBrd) << i;
         }
     }

@@ -44,10 +44,10 @@ TEST(FenWriter, PlacementRunsAndLetters) {
     Position p = Cleared();
     p.brd[SqA8] = p.brd[SqH8] = BkRook;
     p.brd[SqA1] = p.brd[SqH1] = WtRook;
-    for (int f = 0; f < 8; ++f) p.brd[81 + f] = BkPawn; // rank 7
-    p.brd[SqE1 + 30] = WtKnight;                        // e4
-    p.brd[SqA1 + 10] = WtKing;                          // a2
-    p.brd[SqH1 + 10] = BkQueen;                         // h2
+    for (int f = 0; f < 8; ++f) p.brd[SqrOf(f, 6)] = BkPawn; // rank 7
+    p.brd[SqrName2Index("e4")] = WtKnight;
+    p.brd[SqrName2Index("a2")] = WtKing;
+    p.brd[SqrName2Index("h2")] = BkQueen;
     EXPECT_EQ(Epd2Buff(p.brd, p.pnl), "r6r/pppppppp/8/8/4N3/8/K6q/R6R w - -");
 }
 
@@ -70,8 +70,8 @@ TEST(FenWriter, EveryOccupancyOfARank) {
             empties = 0;
             const auto black = static_cast<PieceCode>(f % 6);      // k q r b n p k q
             const auto white = static_cast<PieceCode>(12 - f % 6); // K Q R B N P K Q
-            p.brd[SqA8 + f] = black;
-            p.brd[SqA1 + f] = white;
+            p.brd[SqrOf(f, 7)] = black;
+            p.brd[SqrOf(f, 0)] = white;
             rank8 += PcLetters[black];
             rank1 += PcLetters[white];
         }
@@ -134,7 +134,7 @@ TEST(FenWriter, WrapsTheWholeLineOnce) {
 Position RandomValidPosition(std::mt19937& rng) {
     Position p = Cleared();
     std::uniform_int_distribution<int> piece(0, 12), coin(0, 3), num(0, 300);
-    for (int sq = 21; sq <= 98; ++sq) {
+    for (int sq = SqA1; sq <= SqH8; ++sq) {
         if (p.brd[sq] == PcOffBrd) continue;
         if (coin(rng) == 0) p.brd[sq] = static_cast<PieceCode>(piece(rng));
     }
@@ -150,7 +150,7 @@ Position RandomValidPosition(std::mt19937& rng) {
     // An en-passant square with the double-stepped pawn in front of it.
     const int file = coin(rng) * 2;
     if (coin(rng) & 1) {
-        p.brd[21 + file + 30] = WtPawn; // rank 4
+        p.brd[SqrOf(file, 3)] = WtPawn; // rank 4
         p.pnl.EdEnPssnTgt = std::string{char('a' + file), '3'};
     }
     p.pnl.EdHalfMove = std::to_string(num(rng));

@@ -355,9 +355,15 @@ INSTANTIATE_TEST_SUITE_P(PressAndRelease, ClickTest, testing::ValuesIn(ClickCase
 
 // A drop never writes outside the 64 squares, whatever the rules touch.
 TEST(Drop, BorderCellsStay) {
-    for (int from : {0, 21, 28, 61, 68, 51, 58, 81, 88, 31, 38})
+    // From the piece box, and from both edge files of every rank where a rule acts.
+    std::vector<int> froms{0};
+    for (int rank : {0, 1, 3, 4, 6}) {
+        froms.push_back(RankFirstSqr(rank));
+        froms.push_back(RankLastSqr(rank));
+    }
+    for (int from : froms)
         for (PieceCode pc = 0; pc <= 12; ++pc)
-            for (int sq = 21; sq <= 98; ++sq) {
+            for (int sq = SqA1; sq <= SqH8; ++sq) {
                 if (!IsSquare(sq) || pc == PcEmpty) continue;
                 LnrBrdT brd = IniLnrBrd;
                 FenPnlState s;

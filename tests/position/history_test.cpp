@@ -44,9 +44,9 @@ TEST(EditHistory, SamePositionIsNoStep) {
     PositionSnapshot marked = At(0);
     marked.pnl.marks.EdEnPssnTgt = true;
     EXPECT_TRUE(h.Commit(marked));
-    // And so is a border cell of the board array, whatever wrote it.
+    // And so is one square of the board, whatever wrote it.
     PositionSnapshot board = marked;
-    board.brd[45] = WtPawn;
+    board.brd[SqrName2Index("e3")] = WtPawn;
     EXPECT_TRUE(h.Commit(board));
     EXPECT_EQ(h.Undo(), marked);
     EXPECT_EQ(h.Undo(), At(0));

@@ -33,7 +33,7 @@ Pos Parse(const std::string& fen) {
             k += c - '0';
         } else if (c != '/') {
             const auto code = static_cast<PieceCode>(PcLetters.find(c));
-            p.brd[21 + k % 8 + 10 * (7 - k / 8)] = code;
+            p.brd[SqrOf(k % 8, 7 - k / 8)] = code; // rank 8 first
             ++k;
         }
     }
@@ -108,9 +108,9 @@ std::vector<Case> Cases() {
         {"EmptyBoardNoKings", "8/8/8/8/8/8/8/8 w", {Warn(K::NoKing, W), Warn(K::NoKing, B)}},
         {"TwoWhiteKings", "4k3/8/8/8/8/8/8/K3K3 w", {Warn(K::ManyKings, W, 2)}},
         {"ThreeBlackKings", "k1k1k3/8/8/8/8/8/8/4K3 w", {Warn(K::ManyKings, B, 3)}},
-        {"WhitePawnOnRank8", "P3k3/8/8/8/8/8/8/4K3 w", {BackRank({91})}},
-        {"BlackPawnOnRank1", "4k3/8/8/8/8/8/8/4K2p w", {BackRank({28})}},
-        {"PawnsOnBothBackRanks", "4k2P/8/8/8/8/8/8/p3K3 w", {BackRank({21, 98})}},
+        {"WhitePawnOnRank8", "P3k3/8/8/8/8/8/8/4K3 w", {BackRank({SqA8})}},
+        {"BlackPawnOnRank1", "4k3/8/8/8/8/8/8/4K2p w", {BackRank({SqH1})}},
+        {"PawnsOnBothBackRanks", "4k2P/8/8/8/8/8/8/p3K3 w", {BackRank({SqA1, SqH8})}},
         {"PawnsOnRanks2And7AreFine", "4k3/P6p/8/8/8/8/p6P/4K3 w", {}},
         {"NoSideToMove", "4k3/8/8/8/8/8/8/4K3 -", {Warn(K::NoSideToMove)}},
         {"BlackInCheckWhiteToMoveByRook", "4k3/8/8/8/8/8/8/4RK2 w", {Warn(K::OppositeCheck, B)}},
@@ -137,7 +137,7 @@ std::vector<Case> Cases() {
          "4k3/8/P7/PPPPPPPP/NN6/BB6/RR6/QK6 w",
          {Warn(K::TooManyPieces, W, 17), Promoted(W, 9, 9)}},
         {"SixteenWhitePiecesFine", "4k3/8/8/PPPPPPPP/NN6/BB6/RR6/Q2K4 w", {}},
-        {"NinePawns", "4k3/8/8/8/8/8/PPPPPPPP/P3K3 w", {BackRank({21}), Promoted(W, 9, 9)}},
+        {"NinePawns", "4k3/8/8/8/8/8/PPPPPPPP/P3K3 w", {BackRank({SqA1}), Promoted(W, 9, 9)}},
         {"EightPawnsAndSecondQueen", "4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w", {Promoted(W, 9, 8)}},
         {"SevenPawnsAndSecondQueen", "4k3/8/8/8/8/8/PPPPPPP1/QQ2K3 w", {}},
         {"BlackThirdKnight", "nnn1k3/pppppppp/8/8/8/8/8/4K3 w", {Promoted(B, 9, 8)}},
@@ -169,7 +169,7 @@ std::vector<Case> Cases() {
         {"MoveNumberEmpty", "4k3/8/8/8/8/8/8/4K3 w - - 0 ~", {Warn(K::MoveNumberBelow1)}},
         {"ManyTogether",
          "Pk6/8/8/8/8/8/8/KR5K - KQkq e4 200 0",
-         {Warn(K::ManyKings, W, 2), BackRank({91}), Warn(K::NoSideToMove),
+         {Warn(K::ManyKings, W, 2), BackRank({SqA8}), Warn(K::NoSideToMove),
           Warn(K::OppositeCheck, B), Ep(W, EpFault::WrongRank), Castling(CstlRight::WtK),
           Castling(CstlRight::WtQ), Castling(CstlRight::BkK), Castling(CstlRight::BkQ),
           Warn(K::HalfMoveOver150), Warn(K::MoveNumberBelow1)}},

@@ -30,16 +30,13 @@ inline std::string Picture(const LnrBrdT& b) {
     std::string s;
     for (int rank = 7; rank >= 0; --rank) {
         for (int file = 0; file < 8; ++file) {
-            const PieceCode pc = b[21 + file + 10 * rank];
+            const PieceCode pc = b[SqrOf(file, rank)];
             s += pc == PcEmpty ? '.' : pc < PcLetters.size() ? PcLetters[pc] : '#';
         }
         s += '\n';
     }
-    for (int i = 0; i < 120; ++i) {
-        const int col = i % 10;
-        const bool border = i < 21 || i > 98 || col == 0 || col == 9;
-        if (border && b[i] != PcOffBrd) s += '!';
-    }
+    for (int i = 0; i < static_cast<int>(b.size()); ++i)
+        if (!IsSquare(i) && b[i] != PcOffBrd) s += '!';
     return s;
 }
 

@@ -79,7 +79,7 @@ TEST(ShippedTemplates, EveryPieceKeepsTheColumns) {
             EXPECT_NE(td.Men[code], "") << code;
             LnrBrdT brd{};
             ClearBoard(brd);
-            for (int sq = 21; sq <= 98; ++sq)
+            for (int sq = SqA1; sq <= SqH8; ++sq)
                 if (brd[sq] == PcEmpty) brd[sq] = static_cast<PieceCode>(code);
             const std::vector<std::string> work = MakeTxtDia(td, brd);
             ASSERT_EQ(work.size(), td.TxtDiaTmpl.size());

@@ -93,7 +93,7 @@ TEST(MakeTxtDia, DoubleByteStringsAndLongStrings) {
     EXPECT_EQ(work[0].size(), 20u);
 
     // A string that reaches into the next file's column is partly overwritten by it.
-    brd[SqA1 + 1] = WtKing; // b1
+    brd[SqrName2Index("b1")] = WtKing;
     brd[SqA1] = WtKing;
     td.Men[WtKing] = "KKK";
     td.FileCol = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -120,8 +120,8 @@ TEST(MakeTxtDia, FileColBelowOneCountsAsColumnOne) {
     td.FileCol = {0, -7, -2147483647 - 1, 1, 1, 1, 1, 1};
     LnrBrdT brd = EmptyBoard();
     brd[SqA8] = BkRook;
-    brd[SqA8 + 1] = BkKnight;
-    brd[SqA1 + 2] = WtBishop;
+    brd[SqrName2Index("b8")] = BkKnight;
+    brd[SqrName2Index("c1")] = WtBishop;
     const std::vector<std::string> work = MakeTxtDia(td, brd);
     EXPECT_EQ(work[1], "n:........"); // a8 then b8 at column 1
     EXPECT_EQ(work[8], "B:........");

@@ -58,7 +58,8 @@ std::vector<LnrBrdT> Boards(int count) {
         ClearBoard(b);
         const int pieces = static_cast<int>(rng() % 65);
         for (int k = 0; k < pieces; ++k) {
-            const int sq = 21 + static_cast<int>(rng() % 8) + 10 * static_cast<int>(rng() % 8);
+            const int file = static_cast<int>(rng() % 8);
+            const int sq = SqrOf(file, static_cast<int>(rng() % 8));
             int code = static_cast<int>(rng() % 12);
             b[sq] = static_cast<PieceCode>(code >= PcEmpty ? code + 1 : code);
         }
