@@ -362,7 +362,7 @@ TEST_F(Drag, CastlingAndEnPassantShowOnTheBoard) {
     auto shows = [&](const char* sq, PieceCode pc) {
         const int idx = SqrName2Index(sq);
         const Point at = SqrLoc(geo(), idx);
-        const bool dark = ((idx % 10) + (idx / 10)) % 2 == 1;
+        const bool dark = IsDarkSqr(idx);
         const Rect cell = PcCellRect(geo(), pc, dark);
         for (int j = 0; j < S(); ++j)
             for (int i = 0; i < S(); ++i)
