@@ -1,19 +1,12 @@
 #include "app/picturename.h"
 
+#include "bytetext/bytetext.h"
 #include "platform/cp932.h"
 #include "platform/fileio.h"
 
 #include <vector>
 
 namespace kivo {
-
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 std::string NextImgFileName(std::string_view lstFGName) {
     std::size_t start = lstFGName.size();

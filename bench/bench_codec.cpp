@@ -1,4 +1,5 @@
 // Throughput of the code page 932 codec on clipboard-sized texts.
+#include "bytetext/bytetext.h"
 #include "fen/fenreader.h"
 #include "platform/cp932.h"
 #include "platform/cp932tables.h"

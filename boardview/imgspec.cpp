@@ -1,6 +1,7 @@
 // ImgSpec.txt with the board picture and the piece sheet it names.
 #include "boardview/imgspec.h"
 
+#include "bytetext/bytetext.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
@@ -69,14 +70,8 @@ std::int32_t ReadInt(const std::vector<std::string>& lines, std::string_view key
 // a double-byte character ("ソ", "表") is part of that character and stays.
 std::string SlashSeparators(std::string_view cp932) {
     std::string out(cp932);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (IsLeadByte(b)) {
-            ++i; // skip the trail byte
-        } else if (b == '\\') {
-            out[i] = '/';
-        }
-    }
+    for (std::size_t i = 0; i < out.size(); i += CharBytesAt(out, i))
+        if (out[i] == '\\') out[i] = '/';
     return out;
 }
 

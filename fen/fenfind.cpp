@@ -1,5 +1,7 @@
 #include "fen/fenfind.h"
 
+#include "bytetext/bytetext.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -30,9 +32,6 @@ struct ByteClasses {
 };
 constexpr ByteClasses Class;
 
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool IsPieceLetter(char c) {
     return Class(c) & Letter;
 }

@@ -1,17 +1,15 @@
 #include "fen/fenreader.h"
 
+#include "bytetext/bytetext.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 namespace kivo {
 
 namespace {
-
-constexpr std::int32_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
 // Membership tables of the two character sets, built at compile time.
 struct CharSet {
@@ -23,10 +21,6 @@ struct CharSet {
 };
 constexpr CharSet IsPlacementChar(FenPlacementChars);
 constexpr CharSet IsFenTextChar(FenTextChars);
-
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The piece code of every byte: that of its letter in PcLetters for the twelve
 // piece letters, PcEmpty for any other byte.
@@ -54,10 +48,6 @@ constexpr LnrBrdT EmptyBoard() {
     return brd;
 }
 constexpr LnrBrdT kEmptyBoard = EmptyBoard();
-
-std::int32_t NegPosition(std::size_t pos) {
-    return pos > static_cast<std::size_t>(kMaxInt32) ? -kMaxInt32 : -static_cast<std::int32_t>(pos);
-}
 
 constexpr int kSquares = 64;
 
@@ -182,22 +172,6 @@ bool Contains(std::string_view field, char c) {
 
 } // namespace
 
-std::string_view TrimLeftBlanks(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b <= 32) {
-            ++i;
-        } else if (b == 0x81 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0x40) {
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    return text.substr(i);
-}
-
 std::string DelMultiByteChars(std::string_view text) {
     std::string out(text.size(), '\0');
     char* w = out.data();
@@ -208,7 +182,7 @@ std::string DelMultiByteChars(std::string_view text) {
         if (b < 127) {
             *w++ = *p++;
         } else if (IsLeadByte(b)) {
-            p += (end - p >= 2) ? 2 : 1; // the lead byte and the byte after it
+            p += CharBytesAt(p, end); // the lead byte and the byte after it
         } else {
             ++p;
         }
@@ -222,9 +196,8 @@ std::string IdeoSpaces2Blanks(std::string_view text) {
     out.reserve(text.size());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(b) && i + 1 < n) {
-            if (b == 0x81 && text[i + 1] == '\x40') {
+        if (CharBytesAt(text, i) == 2) {
+            if (IsIdeoSpaceAt(text, i)) {
                 out += ' ';
             } else {
                 out.append(text, i, 2);
@@ -235,22 +208,6 @@ std::string IdeoSpaces2Blanks(std::string_view text) {
         }
     }
     return out;
-}
-
-std::int32_t Str2NonNegInt(std::string_view text) {
-    if (text.empty()) return -1;
-    std::int64_t value = 0;
-    std::size_t overflowAt = 0; // position (from 1) of the digit that passed the limit
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (!IsDigit(c)) return NegPosition(i + 1);
-        if (overflowAt == 0) {
-            value = 10 * value + (c - '0');
-            if (value > kMaxInt32) overflowAt = i + 1;
-        }
-    }
-    if (overflowAt != 0) return NegPosition(overflowAt);
-    return static_cast<std::int32_t>(value);
 }
 
 std::string_view FenFieldReader::NextFENFld() {
@@ -271,16 +228,6 @@ std::string_view FenFieldReader::NextFENFld() {
     return field;
 }
 
-std::string_view FindFENRecord(std::string_view source) {
-    const std::size_t slash = source.find('/');
-    if (slash == std::string_view::npos) return {};
-    std::size_t start = slash;
-    while (start > 0 && IsPlacementChar(source[start - 1])) --start;
-    std::size_t end = slash;
-    while (end < source.size() && IsFenTextChar(source[end])) ++end;
-    return source.substr(start, end - start);
-}
-
 namespace {
 
 // The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
@@ -292,14 +239,9 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     const char* const end = p + text.size();
     // The byte after a double-byte character's lead byte, or after any other byte
     // that DelMultiByteChars drops.
-    auto skipDropped = [end](const char* q) {
-        const auto b = static_cast<unsigned char>(*q);
-        return q + ((IsLeadByte(b) && end - q >= 2) ? 2 : 1);
-    };
+    auto skipDropped = [end](const char* q) { return q + CharBytesAt(q, end); };
     // An ideographic space, which stands for a blank.
-    auto isIdeoSpace = [end](const char* q) {
-        return static_cast<unsigned char>(q[0]) == 0x81 && end - q >= 2 && q[1] == '\x40';
-    };
+    auto isIdeoSpace = [end](const char* q) { return IsIdeoSpaceAt(q, end); };
 
     // Up to the first surviving "/": where the run of surviving placement
     // characters in front of it starts (nullptr when there is none).

@@ -8,7 +8,6 @@
 #include "position/settings.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,6 @@ inline constexpr std::string_view FenPlacementChars = "0123456789KQRBNPkqrbnp";
 // The characters that may stand anywhere in a FEN record.
 inline constexpr std::string_view FenTextChars = " -/Wwacdefgh0123456789KQRBNPkqrbnp";
 
-// Skips leading bytes of value 32 or less and ideographic spaces (0x81 0x40, only
-// recognised while at least two bytes remain).
-std::string_view TrimLeftBlanks(std::string_view text);
-
 // Drops every double-byte character (lead byte and the byte after it, whatever it
 // is) and every other byte of 127 and above. One pass over the text.
 std::string DelMultiByteChars(std::string_view text);
@@ -32,13 +27,6 @@ std::string DelMultiByteChars(std::string_view text);
 // text by characters: a 0x81 0x40 that is the second half of one character and
 // the first half of the next is left alone.
 std::string IdeoSpaces2Blanks(std::string_view text);
-
-// The value of a text of decimal digits only ("007" gives 7). The empty text
-// gives -1; a text whose k-th byte is the first that is no digit gives -k. A
-// value beyond 2147483647 is no number either: it gives the negative position of
-// the digit at which the value passes that limit. Positions beyond the 32-bit
-// range give -2147483647.
-std::int32_t Str2NonNegInt(std::string_view text);
 
 // The fields of a record, separated by blanks: a run of blanks separates two
 // fields as one blank does, and once the record is used up every call gives the
@@ -53,15 +41,11 @@ private:
     std::size_t next_ = 0; // where the next field starts; beyond the end when used up
 };
 
-// The extracted record of a text: from the byte where the placement around the
-// first "/" starts, forwards while the bytes may stand in a FEN record. Empty
-// when `source` holds no "/". `source` is the text after TrimLeftBlanks,
-// IdeoSpaces2Blanks and DelMultiByteChars; the result is a part of it.
-std::string_view FindFENRecord(std::string_view source);
-
-// The record FindFENRecord finds in
-// DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(text))), in one
-// pass over the text and without building the filtered copy of all of it.
+// The extracted record of a text. In the text after TrimLeftBlanks,
+// IdeoSpaces2Blanks and DelMultiByteChars, it runs from the byte where the
+// placement around the first "/" starts, forwards while the bytes may stand in a
+// FEN record; empty when no "/" is left there. Found in one pass over the text,
+// without building the filtered copy of all of it.
 std::string ExtractFENRecord(std::string_view text);
 
 struct FenReadResult {

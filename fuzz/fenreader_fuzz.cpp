@@ -4,6 +4,7 @@
 #include "fen/fenfind.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
+#include "tests/support/twopassfenrecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kivo;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The one-pass search agrees with the three steps it stands for.
-    if (ExtractFENRecord(text) !=
-        FindFENRecord(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(text)))))
-        __builtin_trap();
+    // The one-pass search agrees with the filtering steps and the search it stands for.
+    if (ExtractFENRecord(text) != test::TwoPassFENRecord(text)) __builtin_trap();
     const FenReadResult r = ReadFEN(text);
     // The widened search changes nothing where the plain reading applies a position.
     const FenReadResult wide = ReadFENWide(text);

@@ -6,6 +6,7 @@
 // character.
 #include "platform/cp932.h"
 
+#include "bytetext/bytetext.h"
 #include "platform/cp932tables.h"
 #include "platform/iconvcodec.h"
 

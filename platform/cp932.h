@@ -7,11 +7,6 @@
 
 namespace kivo {
 
-// The lead-byte test of code page 932: the first byte of a double-byte character.
-constexpr bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The double-byte question mark "？" that stands for a character code page 932 lacks.
 inline constexpr std::string_view Cp932QuestionMark = "\x81\x48";
 

@@ -1,5 +1,6 @@
 #include "platform/qtplatform.h"
 
+#include "bytetext/bytetext.h"
 #include "platform/clipboardkeeper.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
@@ -123,10 +124,7 @@ std::string ErrorReportText(const std::string& cp932) {
     // Find where the last character starts, stepping over double-byte characters
     // so that a trail byte is never taken for a character of its own.
     std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < cp932.size(); ++i) {
-        last = i;
-        if (IsLeadByte(static_cast<unsigned char>(cp932[i]))) ++i;
-    }
+    for (std::size_t i = 0; i < cp932.size(); i += CharBytesAt(cp932, i)) last = i;
     if (last != std::string::npos && static_cast<unsigned char>(cp932[last]) > '.')
         return cp932 + ".";
     return cp932;

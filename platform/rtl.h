@@ -1,5 +1,6 @@
-// Small run-time library functions the program relies on: integer conversion,
-// name=value lookup, file-name parts. Plain C++ on code page 932 bytes.
+// Small run-time library functions the program relies on: integer conversion
+// that reports its failure, name=value lookup, file-name parts. Plain C++ on code
+// page 932 bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,8 @@
 
 namespace kivo {
 
-// 32-bit integer conversion: optional leading blanks (byte 32 only), an optional
-// "+" or "-", then decimal digits, or hexadecimal digits after "$", "x" or "0x"
-// (either letter case). Nothing may follow the digits. The value must fit a signed
-// 32-bit integer. Gives nothing on failure.
-std::optional<std::int32_t> TryStrToInt(std::string_view text);
-
-// As TryStrToInt, but a failure throws KivoError("'<text>' は整数ではありません").
+// As TryStrToInt of bytetext/bytetext.h, but a failure throws
+// KivoError("'<text>' は整数ではありません").
 std::int32_t StrToInt(std::string_view text);
 
 // The text of the conversion's failure for a value.

@@ -1,5 +1,7 @@
 #include "position/poscheck.h"
 
+#include "bytetext/bytetext.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -38,7 +40,7 @@ std::int64_t CounterValue(std::string_view text) {
     if (text.empty()) return -1;
     std::int64_t v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return -1;
+        if (!IsDigit(c)) return -1;
         if (v < 1000000) v = 10 * v + (c - '0');
     }
     return v;

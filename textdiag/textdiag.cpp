@@ -1,6 +1,6 @@
 #include "textdiag/textdiag.h"
 
-#include "fen/fenreader.h"
+#include "bytetext/bytetext.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"

@@ -1,6 +1,7 @@
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
 #include "platform/cp932.h"
+#include "tests/support/twopassfenrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,6 @@ std::string Bytes(std::initializer_list<int> bytes) {
     return s;
 }
 
-TEST(TrimLeftBlanks, SkipsBlanksControlsAndIdeographicSpaces) {
-    const std::string ideo = "\x81\x40";
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"", ""},
-        {"   ", ""},
-        {" \t\r\n\x01x y", "x y"},
-        {ideo + " " + ideo + "abc", "abc"},
-        {"a " + ideo, "a " + ideo},     // nothing after the first other byte is touched
-        {"\x81", "\x81"},               // a lone 0x81 is no ideographic space
-        {"\x81\x41z", "\x81\x41z"},     // another double-byte character stops
-        {ideo + "\x81", "\x81"},        // recognised only while two bytes remain
-        {"\x7f rest", "\x7f rest"},     // 127 is above 32
-        {std::string("\0\0x", 3), "x"}, // NUL is a control character
-    };
-    for (const Case& c : cases) EXPECT_EQ(TrimLeftBlanks(c.in), c.out) << c.in;
-}
-
 TEST(DelMultiByteChars, DropsDoubleByteCharactersAndHighBytes) {
     struct Case {
         std::string in, out;
@@ -55,32 +37,6 @@ TEST(DelMultiByteChars, DropsDoubleByteCharactersAndHighBytes) {
         {Sj("？"), ""}, // what a character outside the code page becomes
     };
     for (const Case& c : cases) EXPECT_EQ(DelMultiByteChars(c.in), c.out);
-}
-
-TEST(Str2NonNegInt, DigitsOnly) {
-    struct Case {
-        std::string in;
-        std::int32_t out;
-    } cases[] = {
-        {"", -1},
-        {"0", 0},
-        {"007", 7},
-        {"12345", 12345},
-        {"a", -1},
-        {"12a", -3},
-        {"+1", -1},
-        {"-1", -1},
-        {" 1", -1},
-        {"1 ", -2},
-        {"2147483647", 2147483647},
-        {"2147483648", -10}, // beyond the 32-bit range
-        {"99999999999", -10},
-        {"00000000002147483647", 2147483647}, // leading zeros do not count against the limit
-        {"00000000002147483648", -20},
-        {"99999999999x", -12}, // a byte that is no digit decides first
-        {std::string(1000, '9'), -10},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Str2NonNegInt(c.in), c.out) << c.in;
 }
 
 TEST(IdeoSpaces2Blanks, OneBlankForEachIdeographicSpace) {
@@ -115,6 +71,7 @@ TEST(NextFENFld, RunsOfBlanksSeparateFields) {
 }
 
 TEST(FindFENRecord, SearchesAroundTheFirstSlash) {
+    using test::FindFENRecord;
     EXPECT_EQ(FindFENRecord("no slash here"), "");
     EXPECT_EQ(FindFENRecord("[FEN \"8/8 w\"]"), "8/8 w");
     EXPECT_EQ(FindFENRecord("xyz8/8 w - - 0 1\r\nmore"), "8/8 w - - 0 1"); // 'z' stops
@@ -148,9 +105,7 @@ TEST(ExtractFENRecord, EqualsTheSearchOnTheFilteredText) {
         texts.push_back(t);
     }
     for (const std::string& t : texts)
-        ASSERT_EQ(ExtractFENRecord(t),
-                  FindFENRecord(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(t)))))
-            << t;
+        ASSERT_EQ(ExtractFENRecord(t), test::TwoPassFENRecord(t)) << t;
 }
 
 // One paste: the text, what comes out, the position as the writer writes it

@@ -7,57 +7,6 @@
 namespace kivo {
 namespace {
 
-TEST(StrToInt, ConversionTable) {
-    struct Case {
-        const char* text;
-        std::optional<std::int32_t> value;
-    } cases[] = {
-        {"0", 0},
-        {"42", 42},
-        {"007", 7},
-        {"   42", 42},
-        {"+5", 5},
-        {"-5", -5},
-        {"  -17", -17},
-        {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"$1F", 31},
-        {"$ff", 255},
-        {"x10", 16},
-        {"X10", 16},
-        {"0x10", 16},
-        {"0XaB", 171},
-        {"-$10", -16},
-        {"  +0x7FFFFFFF", 2147483647},
-        {"$80000000", INT32_MIN},
-        {"$FFFFFFFF", -1},
-        {"$000000000001", 1},
-        {"$100000000", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"-", std::nullopt},
-        {"+", std::nullopt},
-        {"$", std::nullopt},
-        {"0x", std::nullopt},
-        {"x", std::nullopt},
-        {"12 ", std::nullopt},
-        {"1 2", std::nullopt},
-        {"\t12", std::nullopt},
-        {"12a", std::nullopt},
-        {"$1G", std::nullopt},
-        {"--1", std::nullopt},
-        {"- 1", std::nullopt},
-        {"$-1", std::nullopt},
-        {"1.0", std::nullopt},
-        {"1e3", std::nullopt},
-        {"\x82\x50", std::nullopt}, // full-width digit one
-    };
-    for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(StrToInt, FailureNamesTheValue) {
     EXPECT_EQ(StrToInt(" 12"), 12);
     // "'%s' は整数ではありません" in code page 932, the value's bytes unchanged.
