@@ -39,7 +39,6 @@ public:
     // Short text and full sentence of each warning, in order.
     using Warning = std::pair<QString, QString>;
     void SetWarnings(const std::vector<Warning>& warnings);
-    const std::vector<Warning>& Warnings() const { return warnings_; }
 
     // Flashes the warnings when there are any and the line is visible.
     void Flash();

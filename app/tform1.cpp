@@ -236,10 +236,6 @@ void TForm1::ReportError(const std::string& cp932) {
     ctx_.platform.messages->ErrorReport(this, cp932);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TForm1::ConnectCommands() {
     // Each command runs behind the error boundary; what it drew on the canvas is
     // shown afterwards.
