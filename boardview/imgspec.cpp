@@ -161,6 +161,41 @@ std::uint32_t RleCompression(std::string_view file) {
     return compression == 1 || compression == 2 ? compression : 0;
 }
 
+// An uncompressed 24-bit BMP with a Windows header, the kind of picture the
+// program's sets are made of, decoded here in one pass: the loader takes about
+// ten times as long. Gives a null picture for any other kind (and for a file
+// shorter than its header promises), which is left to the loader.
+QImage DecodeRgb24Bmp(std::string_view file) {
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return {};
+    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
+    const std::uint32_t offBits = U32(&h[10]);
+    const std::uint32_t infoSize = U32(&h[14]);
+    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return {};
+    const auto width = static_cast<std::int32_t>(U32(&h[18]));
+    const auto height = static_cast<std::int32_t>(U32(&h[22]));
+    const bool rgb24 = U16(&h[26]) == 1 && U16(&h[28]) == 24 && U32(&h[30]) == 0;
+    if (!rgb24 || width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) {
+        return {};
+    }
+    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
+    const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
+    if (offBits < 14 + infoSize ||
+        static_cast<std::int64_t>(file.size()) - offBits < stride * rows) {
+        return {};
+    }
+    QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    for (std::int64_t y = 0; y < rows; ++y) {
+        // Rows are stored from the bottom up unless the height is negative.
+        const unsigned char* s = h + offBits + (height > 0 ? rows - 1 - y : y) * stride;
+        auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(static_cast<int>(y)));
+        for (std::int32_t x = 0; x < width; ++x, s += 3) {
+            d[x] = 0xFF000000u | std::uint32_t{s[2]} << 16 | std::uint32_t{s[1]} << 8 | s[0];
+        }
+    }
+    return image;
+}
+
 // The widest and tallest board picture a window can show.
 constexpr int MaxBoardSide = 32767;
 
@@ -211,7 +246,10 @@ QImage LoadBmp(const std::string& path, const std::string& namePart, bool board)
         }
     }
 
-    QImage image;
+    QImage image = DecodeRgb24Bmp(bytes);
+    if (!image.isNull()) {
+        return image;
+    }
     if (RleCompression(bytes) != 0 && size.isValid()) {
         // Run-length codes may leave pixels out (an early end of the bitmap or of
         // a line, a delta): those take colour index 0, as the BMP format has it.

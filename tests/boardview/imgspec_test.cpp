@@ -435,6 +435,34 @@ TEST(ImgSpec, PaletteAndTopDownPicturesLoadAsRgb32) {
     EXPECT_EQ(f.Fail(), Sj("pcs.bmp は読み込めないビットマップです"));
 }
 
+// The 24-bit pictures of every row padding (widths 296 to 299), stored from the
+// bottom up and from the top down, come out pixel for pixel as Qt's own loader
+// reads them.
+TEST(ImgSpec, Rgb24PicturesAsTheLoaderReadsThem) {
+    for (const bool topDown : {false, true}) {
+        for (int width = 296; width <= 299; ++width) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (topDown ? " top-down" : ""));
+            Folders f;
+            QImage board(width, 304, QImage::Format_RGB32);
+            for (int y = 0; y < board.height(); ++y)
+                for (int x = 0; x < width; ++x)
+                    board.setPixel(x, y, qRgb(x * 7 + y, y * 3 ^ x, (x + y) * 11));
+            ASSERT_TRUE(board.save(QString::fromStdString(f.exe + "brd.bmp"), "BMP"));
+            if (topDown) MakeTopDown(f.exe + "brd.bmp");
+            WriteBmp(f.exe + "pcs.bmp", 13 * 32, 64);
+            WriteFile(f.exe + "ImgSpec.txt", SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp",
+                                                       "SqrSize=32", "a8Left=20", "a8Top=24"}));
+            const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
+            QImageReader reader(QString::fromStdString(f.exe + "brd.bmp"), "bmp");
+            const QImage loaded = reader.read().convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(loaded.isNull());
+            EXPECT_EQ(spec.BrdBmp.format(), QImage::Format_RGB32);
+            EXPECT_EQ(spec.BrdBmp, loaded);
+            EXPECT_EQ(spec.BrdBmp, board);
+        }
+    }
+}
+
 TEST(ImgSpec, UnopenableImgSpecIsNamed) {
     Folders f;
     f.GoodPictures(f.exe);
