@@ -20,7 +20,7 @@ struct AppContext {
     ImgSpec imgSpec;
     TextDiag textDiag;
     std::optional<TextDiag> textDiagBk;   // TextDiagBk.txt: the diagram seen from Black's side
-    std::string LstFGName = "ChDiag0000"; // code page 932
+    std::string LstFGName = "ChDiag0000"; // base name of the picture saved last; code page 932
     Options options;                      // kivo's remembered choices (PrefsDir + "Options.dta")
 };
 

@@ -47,7 +47,8 @@ public:
     // Start, then Exec; the program's exit status.
     int Run();
 
-    // Shows a start-up failure in an error box and ends start-up with status 1.
+    // A fatal configuration error: shows a start-up failure in an error box and
+    // ends start-up with status 1.
     void FatalCfgError(const std::string& cp932);
 
     int ExitCode() const { return exitCode_; }

@@ -20,8 +20,8 @@ std::string NextImgFileName(std::string_view lstFGName);
 // The file-name part of a native path: the text after its last "/".
 std::string_view FileNamePart(std::string_view path);
 
-// `path` without its extension: the text before the last "." of its file-name
-// part; a path whose file-name part has no "." comes back whole.
+// Deletes the file extension: the text of `path` before the last "." of its
+// file-name part; a path whose file-name part has no "." comes back whole.
 std::string DelFileExt(std::string_view path);
 
 // The first line of prefsDir + "LstFGName.dta" (code page 932) without any folder

@@ -36,14 +36,19 @@ public:
     void SetClientSize(int width, int height);
 
     // --- Board array (tform1.cpp) ---
+    // Counts the pieces of each colour and shows the two counts above the piece box.
     void CountAndShowPcNumbers();
 
     // --- Position settings (tform1_panel.cpp) ---
+    // Initialises the linear board (LnrBrd): the initial arrangement, White to move,
+    // all castling rights; marks cleared, counts shown. Does not redraw.
     void InitLnrBrd();
+    // Clears the linear board: no pieces, no side to move, no castling rights.
     void ClrLnrBrd();
+    // Sets the colours of the FEN panel (PnlFEN) back to normal: no red marks.
     void SetFenPnlColorNorm();
-    void BtnIniArryClick();
-    void BtnClrClick();
+    void BtnIniArryClick(); // the initial-arrangement button (初期配置)
+    void BtnClrClick();     // the clear-the-board button (盤面クリア)
     // Mirrors the settings record to the panel's controls: values and mark colours.
     void SyncPanel();
     // The number fields lose the input focus: leading zeros go.
@@ -59,17 +64,21 @@ public:
     void RBtnBkToMoveMouseDown();
 
     // --- FEN writer and reader, text diagram (tform1_fen.cpp) ---
+    // EPD to buffer: FenBuff holds the first four FEN fields of the position.
     void Epd2Buff();
+    // FEN to buffer: FenBuff holds the whole FEN line, wrapped in BefFEN and AftFEN.
     void FEN2Buff();
-    void BBtnCopyFENClick();
-    void BtnFENPasteClick();
+    void BBtnCopyFENClick(); // the copy-FEN-only button (FENのみをコピー)
+    void BtnFENPasteClick(); // the paste-FEN button (FENを貼り付け)
     // The paste logic on a given text (the paste command and the restore share it).
     void PasteFENText(const std::string& cp932);
+    // Copies the text diagram (TxtDia) and the FEN; append keeps the clipboard's text before them.
     void CopyTxtDiaFEN(bool append);
+    // The release on the copy-both button: with Shift held, the copy appends.
     void BitBtnCopyBothMouseUp(Qt::KeyboardModifiers modifiers);
-    void miCopyTxtDiaFENClick();
-    void miWithNumClick();
-    void mMiscClick();
+    void miCopyTxtDiaFENClick(); // the menu item that copies the text diagram and the FEN
+    void miWithNumClick();       // the menu item that turns the counts line (WithNum) on or off
+    void mMiscClick();           // the その他 menu opens: its check mark shows WithNum
 
     // --- Status line (tform1_status.cpp) ---
     // Shows the FEN and the warnings of the position as it stands; runs after every
@@ -83,11 +92,13 @@ public:
     StatusLine* Status() const { return status_; }
 
     // --- Geometry and drawing (tform1_board.cpp) ---
+    // Adjusts the window size to the board picture and the location of the piece
+    // counts, the piece box's caption and the settings panel to the piece box.
     void AdjustWdnwSizeAndLocOfPcsCount();
-    void InnerDrawBrd();
-    void DrawTheBrd();
-    void DrawPcsBox();
-    void FormPaint(); // brings the canvas up to date after the window was covered
+    void InnerDrawBrd(); // composes the board picture from LnrBrd, without showing it
+    void DrawTheBrd();   // draws the board: follows every change of LnrBrd
+    void DrawPcsBox();   // draws the piece box
+    void FormPaint();    // brings the canvas up to date after the window was covered
     // Turns the board to be seen from Black's side or back (menu 表示, Ctrl+R).
     void miFlipBoardClick();
     bool Flipped() const { return ctx_.imgSpec.geo.Flipped; }
@@ -103,9 +114,9 @@ public:
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void SavePixels(int x, int y);
-    void RevertPixels();
-    void DrawDragging();
+    void SavePixels(int x, int y); // keeps the window pixels where the dragged piece goes
+    void RevertPixels();           // puts them back
+    void DrawDragging();           // draws the dragged piece over them
     // Ends a drag in progress as if the piece were put back where it came from: a
     // piece lifted off the board stands there again, one from the piece box
     // vanishes; the settings stay. Nothing happens when no drag is in progress.
@@ -133,10 +144,10 @@ public:
     // The text that says the position could not be stored: the file and the reason.
     std::string StoreFailureText(const std::string& reason) const;
     void miQuitClick();
-    void WriteLastEditing();
-    void ReadLastEditing();
-    void BBtnSaveDiagClick();
-    void miCopyImgClick(); // the board picture on the clipboard
+    void WriteLastEditing(); // stores the position in LastEditing.dta
+    void ReadLastEditing();  // restores it from there at start-up
+    void BBtnSaveDiagClick(); // the save-image button (イメージを保存): the board as a picture
+    void miCopyImgClick();    // the board picture on the clipboard
     void miHelpClick();
     void miAboutClick();
 
@@ -144,7 +155,12 @@ public:
     // ends only that command. Returns false when the command failed.
     template <class F> bool RunCommand(F&& command);
 
-    // For tests and benchmarks.
+    // For tests and benchmarks. The controls (tform1.ui) are named by kind and use:
+    // Btn push button, BBtn and BitBtn coloured button, ChBox check box, RBtn radio
+    // button, RGrp radio group, Ed edit field, Lbl and Label label, SttTxt static
+    // text, Pnl and Panel panel, m menu, mi menu item; Wt White, Bk Black, Cstl
+    // castling, Pc/Pcs piece(s), Brd board, Sqr square, Inst instruction,
+    // Komabako piece box, IniArry initial arrangement, Clr clear.
     Ui::TForm1* Controls() const { return ui_.get(); }
     const LnrBrdT& LnrBrd() const { return LnrBrd_; }
     LnrBrdT& LnrBrd() { return LnrBrd_; }
@@ -180,10 +196,10 @@ private:
     std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
     StatusLine* status_ = nullptr;   // owned by the window
 
-    LnrBrdT LnrBrd_{};
-    FenPnlState pnl_;
-    std::string FenBuff_;
-    bool WithNum_ = false;
+    LnrBrdT LnrBrd_{};     // the linear board: the pieces of the position
+    FenPnlState pnl_;      // the settings the FEN panel shows
+    std::string FenBuff_;  // the FEN buffer: the FEN line built last
+    bool WithNum_ = false; // the text diagram is copied with the counts line
     bool syncing_ = false; // set while SyncPanel writes to the controls
     bool closing_ = false; // set while FormClose runs (its box may be open)
     EditHistory history_;
@@ -191,12 +207,12 @@ private:
     bool twinFailed_ = false; // the set's twin could not be read for the screen
 
     // Drag state.
-    PieceCode DragPc_ = PcEmpty;
-    int DragFrom_ = 0;
+    PieceCode DragPc_ = PcEmpty;     // the piece being dragged; PcEmpty: no drag
+    int DragFrom_ = 0;               // the square it came from; 0 for the piece box
     PieceCode DragLifted_ = PcEmpty; // what the press took off DragFrom_ (PcEmpty: nothing)
-    int DragDX_ = 0, DragDY_ = 0;
-    Rect DragRect_;
-    Rect DragPcRect_;
+    int DragDX_ = 0, DragDY_ = 0;    // from the pointer to the dragged picture's corner
+    Rect DragRect_;                  // where the dragged picture covers the window now
+    Rect DragPcRect_;                // the dragged piece's cell in the pieces bitmap
 };
 
 } // namespace kivo

@@ -7,11 +7,12 @@
 
 namespace kivo {
 
-// Composes the 64 squares of the board into the board picture (BrdBmp).
+// The inner part of drawing the board: composes the 64 squares into the board
+// picture (BrdBmp), without showing it.
 void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd);
 // Copies the whole board picture to the canvas at the client origin.
 void CopyBrdImg(Canvas& canvas, const ImgSpec& spec);
-// InnerDrawBrd, then CopyBrdImg.
+// Draws the board: InnerDrawBrd, then CopyBrdImg.
 void DrawTheBrd(Canvas& canvas, ImgSpec& spec, const LnrBrdT& brd);
 // The piece box: a white frame with a 2-pixel black outline and the twelve light-row
 // cells. The canvas's brush colour and pen width are left as they were.

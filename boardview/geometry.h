@@ -26,16 +26,16 @@ struct Point {
 
 // The geometry values, fixed at start-up from ImgSpec.txt and the board picture's size.
 struct Geometry {
-    std::int32_t SqrSize = 32;
-    std::int32_t BrdSize = 256;
-    std::int32_t a8Left = 0;
-    std::int32_t a8Top = 0;
-    Rect SqrRect;                 // (0, 0, SqrSize, SqrSize)
-    Rect BrdRect;                 // the 64 squares
+    std::int32_t SqrSize = 32;    // the edge of one square, in pixels
+    std::int32_t BrdSize = 256;   // the edge of the 64-square field: 8 x SqrSize
+    std::int32_t a8Left = 0;      // the window place of the top-left corner of the
+    std::int32_t a8Top = 0;       // 64-square field (square a8 when seen from White)
+    Rect SqrRect;                 // one square at the origin: (0, 0, SqrSize, SqrSize)
+    Rect BrdRect;                 // the board: the 64 squares
     Rect BrdImgRect;              // the whole board picture
     std::int32_t ExtraWidth = 0;  // board picture width - 296 (before the window fitting)
     std::int32_t ExtraHeight = 0; // board picture height - 304
-    Rect PcsBoxRect;              // the piece box
+    Rect PcsBoxRect;              // the piece box (Pcs: pieces)
     // The board is seen from Black's side: a1 at the top right, h8 at the bottom
     // left. The squares keep their places on the screen; which square each one
     // shows is turned, and BrdHit and SqrLoc turn with it.
@@ -48,11 +48,11 @@ Geometry MakeGeometry(std::int32_t sqrSize, std::int32_t a8Left, std::int32_t a8
 
 // The cell of a piece code in the piece sheet: row 0 light, row 1 dark.
 Rect PcCellRect(const Geometry& g, PieceCode code, bool dark);
-// The square index under a window point, or -1.
+// Board hit test: the square index under a window point, or -1.
 std::int32_t BrdHit(const Geometry& g, std::int32_t x, std::int32_t y);
-// The piece code under a window point in the piece box, or PcEmpty.
+// Piece-box hit test: the piece code under a window point in the box, or PcEmpty.
 PieceCode PcsBoxHit(const Geometry& g, std::int32_t x, std::int32_t y);
-// The top-left corner of a square in the window.
+// Square location: the top-left corner of a square in the window.
 Point SqrLoc(const Geometry& g, std::int32_t index);
 // The square index shown at a place of the 64: column 0 at the left, row 0 at the top.
 std::int32_t SqrAt(const Geometry& g, std::int32_t column, std::int32_t row);

@@ -8,11 +8,12 @@
 
 namespace kivo {
 
+// The image specification: the geometry ImgSpec.txt gives and the pictures it names.
 struct ImgSpec {
     Geometry geo;
-    QImage BrdBmp;          // the board picture (RGB32); its 64 squares are recomposed by drawing
-    QImage PcsBmp;          // the piece sheet (RGB32): 13 columns x 2 rows of SqrSize cells
-    QImage SaveBmp;         // SqrSize x SqrSize scratch picture for the drag (RGB32)
+    QImage BrdBmp;          // the board bitmap (RGB32); its 64 squares are recomposed by drawing
+    QImage PcsBmp;          // the pieces bitmap (RGB32): 13 columns x 2 rows of SqrSize cells
+    QImage SaveBmp;         // SqrSize x SqrSize scratch bitmap: the pixels saved under the drag
     std::string PictureDir; // the folder ImgSpec.txt was found in (native, ends in "/")
 
     // The board pictures as loaded, before any square was drawn on them: seen from

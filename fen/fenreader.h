@@ -34,6 +34,7 @@ std::string IdeoSpaces2Blanks(std::string_view text);
 class FenFieldReader {
 public:
     explicit FenFieldReader(std::string_view record) : record_(record) {}
+    // The next FEN field of the record.
     std::string_view NextFENFld();
 
 private:

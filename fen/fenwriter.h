@@ -11,10 +11,12 @@
 
 namespace kivo {
 
-// The four EPD fields: placement, side to move, castling, en-passant text.
+// EPD to buffer: the four fields of an EPD record (a FEN record without its two
+// counters): placement, side to move, castling, en-passant text.
 std::string Epd2Buff(const LnrBrdT& brd, const FenPnlState& pnl);
 
-// befFEN, the EPD fields, the half-move text and the move-number text, then aftFEN.
+// FEN to buffer: befFEN, the EPD fields, the half-move text and the move-number
+// text, then aftFEN.
 std::string FEN2Buff(const LnrBrdT& brd, const FenPnlState& pnl, std::string_view befFEN,
                      std::string_view aftFEN);
 // The same text, built in `buf` in place of what it held, in its own storage when

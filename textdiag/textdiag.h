@@ -11,21 +11,28 @@
 
 namespace kivo {
 
+// A loaded text-diagram template (TxtDia is short for text diagram).
 struct TextDiag {
-    std::vector<std::string> TxtDiaTmpl;    // the template lines, in file order
-    std::array<std::int32_t, 8> RankLine{}; // entry 0 rank 8 ... entry 7 rank 1; lines from 1
-    std::array<std::int32_t, 8> FileCol{};  // entry 0 file a ... entry 7 file h; bytes from 1
-    std::array<std::string, 13> Men;        // the piece string of each piece code
-    std::string BefFEN, AftFEN, BefWhiteNum, BetWtBkNum, BefBlackNum;
+    std::vector<std::string> TxtDiaTmpl; // the template lines, in file order
+    // The template line of each rank: entry 0 rank 8 ... entry 7 rank 1; lines from 1.
+    std::array<std::int32_t, 8> RankLine{};
+    // The byte column of each file: entry 0 file a ... entry 7 file h; bytes from 1.
+    std::array<std::int32_t, 8> FileCol{};
+    std::array<std::string, 13> Men; // the chessmen: the piece string of each piece code
+    std::string BefFEN;              // the text before the FEN, on its line
+    std::string AftFEN;              // the text after the FEN, on its line
+    // The counts line: BefWhiteNum, White's count, BetWtBkNum (between White and
+    // Black), BefBlackNum, Black's count.
+    std::string BefWhiteNum, BetWtBkNum, BefBlackNum;
 };
 
-// The n-th field (from 1) of a text split at a separator; the last field repeats.
+// Get the n-th field (from 1) of a text split at a separator; the last field repeats.
 std::string GetNthFld(int n, std::string_view text, std::string_view separator);
-// Drops one leading and one trailing quote character (' or ").
+// Delete quotes: drops one leading and one trailing quote character (' or ").
 std::string DelQuotes(std::string_view text);
 // Eight integers from a comma-separated text; throws KivoError for a non-integer field.
 std::array<std::int32_t, 8> Str2Ints8(std::string_view text);
-// Thirteen piece strings from a comma-separated text.
+// The thirteen piece strings (Men) from a comma-separated text.
 std::array<std::string, 13> Str2Men(std::string_view text);
 
 // Parses the lines of a TextDiag.txt. Throws FatalConfigError for a missing or

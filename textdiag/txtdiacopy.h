@@ -11,9 +11,9 @@
 
 namespace kivo {
 
-// The template lines with the piece string of every occupied square written over
-// them. Throws KivoError ("リストのインデックスが範囲を超えています (n)") when a
-// RankLine entry names no template line.
+// Makes the text diagram: the template lines with the piece string of every
+// occupied square written over them. Throws KivoError ("リストのインデックスが範囲を超えています
+// (n)") when a RankLine entry names no template line.
 std::vector<std::string> MakeTxtDia(const TextDiag& td, const LnrBrdT& brd);
 
 // Writes s over a line at byte column col (from 1; below 1 counts as 1). When the
