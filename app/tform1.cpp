@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <algorithm>
@@ -39,8 +40,21 @@ void InstallFontSubstitutes() {
             MinchoFace, {QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")});
 }
 
+// The families to ask for: the face itself where it is installed, else its
+// installed substitutes in their order (the face's own name when none is, so
+// that the font matching finds the nearest). A missing name costs the matching
+// a search for its fallbacks once for every writing system of the texts
+// (Latin, kanji, hiragana, katakana), a long one each time.
+QStringList FaceFamilies(const QString& face) {
+    if (QFontDatabase::hasFamily(face)) return {face};
+    QStringList installed;
+    for (const QString& family : QFont::substitutes(face))
+        if (QFontDatabase::hasFamily(family)) installed.append(family);
+    return installed.isEmpty() ? QStringList{face} : installed;
+}
+
 QFont JapaneseFont(const QString& face, int pixels) {
-    QFont f(QStringList{face});
+    QFont f(FaceFamilies(face));
     f.setPixelSize(pixels);
     return f;
 }

@@ -4,6 +4,7 @@
 // next to kivo.
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -13,7 +14,15 @@ int main(int argc, char** argv) {
     const QString gothic = QStringLiteral(u"ＭＳ Ｐゴシック");
     QFont::insertSubstitutions(gothic,
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-    QFont font(QStringList{gothic});
+    // Asked for as kivo asks for it: by the name of the installed substitute.
+    QStringList families{gothic};
+    if (!QFontDatabase::hasFamily(gothic)) {
+        QStringList installed;
+        for (const QString& family : QFont::substitutes(gothic))
+            if (QFontDatabase::hasFamily(family)) installed.append(family);
+        if (!installed.isEmpty()) families = installed;
+    }
+    QFont font(families);
     font.setPixelSize(12);
 
     QMainWindow window;
