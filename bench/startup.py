@@ -6,9 +6,12 @@ Starts one Xvfb server and one session bus, then, ROUNDS times and in turn
 startup_floor: a bare Qt main window with one Japanese label in kivo's face).
 For each start it measures the time from starting the process to the first
 drawing into its first mapped top-level window (X DAMAGE), and the resident
-memory (VmRSS) at that moment; then it ends the process. The medians of both
-and the two ratios come last. A first start of each is not counted, so that
-both find their files in the page cache.
+memory (VmRSS) and the processor time used (all threads, from the scheduler's
+count) at that moment; then it ends the process. The processor time is what to
+compare on a machine busy with other work, where the wall time mostly measures
+the wait for a processor. The medians, the load average and the ratios come
+last. A first start of each is not counted, so that both find their files in
+the page cache.
 
     bench/startup.py [--build build] [--rounds 15]
 
@@ -83,9 +86,22 @@ def vm_rss_kib(pid):
     return 0
 
 
+def cpu_seconds(pid):
+    """Processor time the process has used so far, all its threads, in seconds
+    (the scheduler's own count: not stretched by waiting for a busy processor)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
 def measure(conn, exe, env, cwd, timeout=30.0):
-    """Seconds to the first drawing into the first mapped top-level window, and
-    VmRSS in KiB at that moment."""
+    """Seconds to the first drawing into the first mapped top-level window,
+    VmRSS in KiB and the processor seconds used at that moment."""
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     conn.sync()
@@ -117,7 +133,7 @@ def measure(conn, exe, env, cwd, timeout=30.0):
             elif ev.type == conn.extension_event.DamageNotify and ev.drawable.id in mapped:
                 t1 = time.monotonic()
                 rss = vm_rss_kib(proc.pid)
-                return t1 - t0, rss
+                return t1 - t0, rss, cpu_seconds(proc.pid)
     finally:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait()
@@ -152,22 +168,28 @@ def main():
 
         times = {n: [] for n in programs}
         rss = {n: [] for n in programs}
+        cpu = {n: [] for n in programs}
         order = list(programs)
         for r in range(args.rounds + 1):
             for name in order:
-                t, kib = measure(conn, programs[name], env, home)
+                t, kib, c = measure(conn, programs[name], env, home)
                 if r > 0:  # the first round only fills the page cache
                     times[name].append(t)
                     rss[name].append(kib)
-                    print(f"round {r:2d} {name:5s} {t * 1000:7.1f} ms  VmRSS {kib / 1024:6.1f} MiB",
-                          flush=True)
+                    cpu[name].append(c)
+                    print(f"round {r:2d} {name:5s} {t * 1000:7.1f} ms  VmRSS {kib / 1024:6.1f} MiB"
+                          f"  processor {c * 1000:6.1f} ms", flush=True)
             order.reverse()
 
         mt = {n: statistics.median(times[n]) for n in programs}
         mr = {n: statistics.median(rss[n]) for n in programs}
+        mc = {n: statistics.median(cpu[n]) for n in programs}
         for n in programs:
-            print(f"median {n:5s} {mt[n] * 1000:7.1f} ms  VmRSS {mr[n] / 1024:6.1f} MiB")
+            print(f"median {n:5s} {mt[n] * 1000:7.1f} ms  VmRSS {mr[n] / 1024:6.1f} MiB"
+                  f"  processor {mc[n] * 1000:6.1f} ms")
+        print(f"load average: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
         print(f"time: kivo takes {mt['kivo'] / mt['floor']:.2f} times the floor's")
+        print(f"processor time: kivo uses {mc['kivo'] / mc['floor']:.2f} times the floor's")
         print(f"memory: kivo holds {(mr['kivo'] - mr['floor']) / 1024:.1f} MiB more than the floor")
     finally:
         for p in (bus, xvfb):
