@@ -35,15 +35,18 @@ Canvas WindowFor(const ImgSpec& spec) {
     return Canvas(fit.ClientWidth, fit.ClientHeight);
 }
 
-// The initial arrangement and an empty board in turn, so that every square changes.
-void DrawBoardsInTurn(benchmark::State& state, ImgSpec& spec) {
+// The initial arrangement and an empty board in turn, so that every square changes;
+// with `twin`, on a canvas with its twin on.
+void DrawBoardsInTurn(benchmark::State& state, ImgSpec& spec, bool twin = false) {
     Canvas canvas = WindowFor(spec);
+    if (twin) canvas.EnableTwin(true);
     LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
     ClearBoard(boards[1]);
     int n = 0;
     for (auto _ : state) {
         DrawTheBrd(canvas, spec, boards[n++ & 1]);
         benchmark::DoNotOptimize(canvas.Image().constBits());
+        benchmark::DoNotOptimize(canvas.Twin().constBits());
         canvas.TakeDirty();
     }
 }
@@ -72,16 +75,7 @@ void BM_DrawTheBrdTwin(benchmark::State& state) {
     spec.BrdImgWt2x = spec.BrdBmp2x = large.BrdBmp;
     spec.PcsBmp2x = large.PcsBmp;
     spec.SaveBmp2x = large.SaveBmp;
-    Canvas canvas = WindowFor(spec);
-    canvas.EnableTwin(true);
-    LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
-    ClearBoard(boards[1]);
-    int n = 0;
-    for (auto _ : state) {
-        DrawTheBrd(canvas, spec, boards[n++ & 1]);
-        benchmark::DoNotOptimize(canvas.Twin().constBits());
-        canvas.TakeDirty();
-    }
+    DrawBoardsInTurn(state, spec, true);
 }
 BENCHMARK(BM_DrawTheBrdTwin)->Arg(32)->Arg(64);
 

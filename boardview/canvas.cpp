@@ -140,10 +140,7 @@ void Canvas::EnableTwin(bool on) {
         twin_ = QImage();
         return;
     }
-    if (!twin_.isNull() || image_.isNull()) {
-        if (image_.isNull()) twin_ = QImage(0, 0, QImage::Format_RGB32);
-        return;
-    }
+    if (!twin_.isNull() || image_.isNull()) return;
     twin_ = QImage(2 * image_.width(), 2 * image_.height(), QImage::Format_RGB32);
     if (twin_.isNull()) return;
     CopyPixels(twin_, {0, 0, image_.width(), image_.height()}, image_,

@@ -33,10 +33,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // The quotes a line may carry: nothing, and every run of ">" with or without the
 // blank after the last one, as far as the line's leading ">" and blanks go.
 std::vector<std::string_view> QuoteCandidates(std::string_view line) {
@@ -114,7 +110,7 @@ public:
         const std::size_t L = tmpl_.size();
         for (std::size_t i = 0; i + L <= lines.size(); ++i) {
             // A line of the frame is where most places fail, at the cost of a compare.
-            if (key_ >= 0 && !EndsWith(lines[i + key_], tmpl_[key_])) continue;
+            if (key_ >= 0 && !lines[i + key_].ends_with(tmpl_[key_])) continue;
             for (std::string_view quote : QuoteCandidates(lines[i])) {
                 if (auto brd = TryAt(lines, i, quote)) return brd;
             }
