@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -329,11 +328,8 @@ SaveTarget CheckSaveTarget(const std::string& path) {
         if (S_ISDIR(st.st_mode)) return SaveTarget::Savable;
         if (WriteProtected(path, st)) return SaveTarget::ReadOnlyFile;
         // A picture replaces the old file by a new one made beside it, so the folder
-        // the file really lives in (past any link) must be writable too.
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+        // WriteFileAtomic writes into (past any link) must be writable too.
+        target = FollowLinks(path);
     }
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")

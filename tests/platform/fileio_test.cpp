@@ -409,6 +409,10 @@ TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
     WriteFile(open + "plain.gif", "x");
     WriteFile(open + "readonly.gif", "x");
     WriteFile(locked + "plain.gif", "x");
+    // Links: the file that is replaced is the one they point to, made anew in its folder.
+    std::filesystem::create_symlink(locked + "plain.gif", open + "tolocked.gif");
+    std::filesystem::create_symlink("../locked/plain.gif", open + "relative.gif");
+    std::filesystem::create_symlink(open + "plain.gif", locked + "toopen.gif");
     ASSERT_EQ(::chmod((open + "readonly.gif").c_str(), 0444), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     struct Case {
@@ -421,6 +425,9 @@ TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
         {locked + "new.gif", SaveTarget::ReadOnlyFolder},
         // Replacing a file makes the new one beside it: the folder must be writable.
         {locked + "plain.gif", SaveTarget::ReadOnlyFolder},
+        {open + "tolocked.gif", SaveTarget::ReadOnlyFolder},
+        {open + "relative.gif", SaveTarget::ReadOnlyFolder},
+        {locked + "toopen.gif", SaveTarget::Savable},
         // Folders and missing folders are the dialog's own business.
         {open, SaveTarget::Savable},
         {locked + "missing/new.gif", SaveTarget::Savable},
