@@ -4,7 +4,9 @@
 #include "boardview/imgspec.h"
 #include "textdiag/textdiag.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 
@@ -57,6 +59,13 @@ void AppHarness::ShowAndActivate() {
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+void AppHarness::Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
+                       Qt::KeyboardModifiers mods) {
+    QWidget* client = form->Client();
+    QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), button, held, mods);
+    QApplication::sendEvent(client, &e);
 }
 
 } // namespace kivo::test

@@ -23,6 +23,8 @@
 #include "tests/support/testsupport.h"
 #include "ui_tform1.h"
 
+#include <QEvent>
+#include <QPoint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -48,6 +50,10 @@ public:
     // Shows the window and waits until it is exposed and active (for focus, key
     // and shortcut tests).
     void ShowAndActivate();
+    // Sends a mouse event at `p` (client coordinates) to the client area, as the
+    // pointer would.
+    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = {});
 
     TForm1& Form() { return *form; }
     Ui::TForm1& Controls() { return *form->Controls(); }

@@ -7,9 +7,6 @@
 #include "tests/app/appfixture.h"
 #include "tests/app/paneltest.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-
 namespace kivo {
 namespace {
 
@@ -23,12 +20,6 @@ protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
     int S() { return geo().SqrSize; }
 
-    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers mods) {
-        QWidget* client = Form().Client();
-        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), button, held, mods);
-        QApplication::sendEvent(client, &e);
-    }
     void Press(QPoint p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
         Mouse(QEvent::MouseButtonPress, p, b, b, mods);
     }

@@ -8,8 +8,6 @@
 #include "platform/qtcodec.h"
 #include "tests/app/appfixture.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <filesystem>
 
 namespace kivo {
@@ -22,11 +20,6 @@ protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
     void Turn() { Controls().miFlipBoard->trigger(); }
 
-    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* client = Form().Client();
-        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), button, held, {});
-        QApplication::sendEvent(client, &e);
-    }
     void DragTo(QPoint from, QPoint to) {
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -25,12 +24,6 @@ class Undo : public test::AppFixture {
 protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
 
-    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers mods) {
-        QWidget* client = Form().Client();
-        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), button, held, mods);
-        QApplication::sendEvent(client, &e);
-    }
     QPoint OnSquare(const char* name) {
         const Point p = SqrLoc(geo(), SqrName2Index(name));
         return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 3};

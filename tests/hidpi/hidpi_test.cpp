@@ -7,7 +7,6 @@
 #include "tests/app/appfixture.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <cstdlib>
 
@@ -23,11 +22,6 @@ const bool ScaledScreen = [] {
 class HiDpi : public test::AppFixture {
 protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
-    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* client = Form().Client();
-        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), button, held, {});
-        QApplication::sendEvent(client, &e);
-    }
     QPoint Centre(const char* square) {
         const Point p = SqrLoc(geo(), SqrName2Index(square));
         return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
