@@ -1,7 +1,6 @@
 #include "app/sessionguard.h"
 
 #include "app/tform1.h"
-#include "platform/errors.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -66,19 +65,9 @@ SessionGuard::~SessionGuard() {
 }
 
 bool SessionGuard::StoreForSessionEnd(bool mayShowError) {
-    window_.EndDragPuttingBack();
-    std::string reason;
-    try {
-        window_.WriteLastEditing();
-        return true;
-    } catch (const KivoError& e) {
-        reason = e.Text();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    if (mayShowError)
-        window_.Context().platform.messages->ErrorReport(&window_,
-                                                         window_.StoreFailureText(reason));
+    const std::optional<std::string> failure = window_.StorePosition();
+    if (!failure) return true;
+    if (mayShowError) window_.Context().platform.messages->ErrorReport(&window_, *failure);
     return false;
 }
 

@@ -7,7 +7,6 @@
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
 #include "platform/cp932.h"
-#include "platform/errors.h"
 #include "ui_tform1.h"
 
 #include <QApplication>
@@ -202,22 +201,12 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormClose() {
-    // The piece in the hand goes back first, so the whole position is stored.
-    EndDragPuttingBack();
-    std::string reason;
-    try {
-        WriteLastEditing();
-        return true;
-    } catch (const KivoError& e) {
-        reason = e.Text();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
+    const std::optional<std::string> failure = StorePosition();
+    if (!failure) return true;
     // Where the cause cannot be mended the user must still be able to close.
     return ctx_.platform.messages->AskProceed(
         this, "kivo",
-        StoreFailureText(reason) +
-            Sj("\r\n\r\n保存せずに終了すると、この局面は次の起動時に戻りません。"),
+        *failure + Sj("\r\n\r\n保存せずに終了すると、この局面は次の起動時に戻りません。"),
         Sj("保存せずに終了(&Q)"), Sj("キャンセル"));
 }
 

@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui {
@@ -143,6 +144,9 @@ public:
     bool FormClose();
     // The text that says the position could not be stored: the file and the reason.
     std::string StoreFailureText(const std::string& reason) const;
+    // Ends a drag in progress and stores the position, as a close and the end of the
+    // session do. Nothing when it was stored, else the StoreFailureText of the failure.
+    std::optional<std::string> StorePosition();
     void miQuitClick();
     void WriteLastEditing(); // stores the position in LastEditing.dta
     void ReadLastEditing();  // restores it from there at start-up

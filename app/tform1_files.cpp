@@ -44,6 +44,21 @@ std::string TForm1::StoreFailureText(const std::string& reason) const {
            Sj("\r\n理由: ") + reason;
 }
 
+std::optional<std::string> TForm1::StorePosition() {
+    // The piece in the hand goes back first, so the whole position is stored.
+    EndDragPuttingBack();
+    std::string reason;
+    try {
+        WriteLastEditing();
+        return std::nullopt;
+    } catch (const KivoError& e) {
+        reason = e.Text();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    return StoreFailureText(reason);
+}
+
 void TForm1::ReadLastEditing() {
     // kivo's own code page 932 bytes, taken as they are.
     std::string line;
