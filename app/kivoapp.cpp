@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
+#include "platform/kivostyle.h"
 #include "platform/qtcodec.h"
 #include "platform/qtplatform.h"
 
@@ -60,6 +61,8 @@ KivoApp::KivoApp() : qt_(std::make_unique<QtPlatform>()), platform_(qt_->View())
     exeDir_ = RunningExeDir();
     // Qt's own dialogs, buttons and context menus in Japanese too.
     if (QCoreApplication* app = QCoreApplication::instance()) InstallQtJapanese(*app);
+    // The desktop's style, with the menu bar's seldom shown icon read when first drawn.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) InstallKivoStyle();
 }
 
 KivoApp::KivoApp(Platform platform, std::string exeDir)
