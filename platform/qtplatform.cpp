@@ -164,7 +164,7 @@ bool X11ClipboardManagerRuns() {
     static constexpr char kName[] = "CLIPBOARD_MANAGER";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
-    const xcb_atom_t manager = atom ? atom->atom : XCB_ATOM_NONE;
+    const xcb_atom_t manager = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(atom);
     if (manager == XCB_ATOM_NONE) return false;
     xcb_get_selection_owner_reply_t* owner =

@@ -1,5 +1,6 @@
 #include "textdiag/txtdiaread.h"
 
+#include "bytetext/bytetext.h"
 #include "fen/fenfind.h"
 #include "textdiag/txtdiacopy.h"
 
@@ -66,7 +67,7 @@ bool Unquote(std::string_view line, std::string_view quote, std::string_view& ou
 bool LooksLikeCounts(const TextDiag& td, std::string_view x) {
     auto digits = [&x](std::size_t from) {
         std::size_t i = from;
-        while (i < x.size() && x[i] >= '0' && x[i] <= '9') ++i;
+        while (i < x.size() && IsDigit(x[i])) ++i;
         return i;
     };
     if (x.substr(0, td.BefWhiteNum.size()) != td.BefWhiteNum) return false;
