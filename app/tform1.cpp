@@ -187,7 +187,9 @@ void TForm1::FormCreate() {
         InitLnrBrd();
         DragPc_ = PcEmpty;
         // The board turned as it was at the last closing, when the pictures allow it.
-        SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false));
+        // Black's picture is read here; should it have gone bad since the set was
+        // judged, that is reported and the board shown from White's side.
+        RunCommand([this] { SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false)); });
         ShowFlipCommand();
         DrawTheBrd();
         ReadLastEditing();

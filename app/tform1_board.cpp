@@ -93,7 +93,13 @@ void TForm1::miFlipBoardClick() {
         ShowFlipCommand(); // the check mark as it was
         return;
     }
-    SetFlipped(ctx_.imgSpec, !ctx_.imgSpec.geo.Flipped);
+    try {
+        // The first turn reads Black's picture, which may have gone bad since.
+        SetFlipped(ctx_.imgSpec, !ctx_.imgSpec.geo.Flipped);
+    } catch (...) {
+        ShowFlipCommand(); // the check mark as it was
+        throw;
+    }
     DrawTheBrd();
     ShowFlipCommand();
     ctx_.options.SetBool("Flipped", ctx_.imgSpec.geo.Flipped);

@@ -165,7 +165,9 @@ std::uint32_t RleCompression(std::string_view file) {
 // program's sets are made of, decoded here in one pass: the loader takes about
 // ten times as long. Gives a null picture for any other kind (and for a file
 // shorter than its header promises), which is left to the loader.
-QImage DecodeRgb24Bmp(std::string_view file) {
+// The size of a picture DecodeRgb24Bmp decodes, judged from its header and its
+// length; invalid for any other.
+QSize Rgb24BmpSize(std::string_view file) {
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return {};
     const auto* h = reinterpret_cast<const unsigned char*>(file.data());
     const std::uint32_t offBits = U32(&h[10]);
@@ -183,7 +185,19 @@ QImage DecodeRgb24Bmp(std::string_view file) {
         static_cast<std::int64_t>(file.size()) - offBits < stride * rows) {
         return {};
     }
-    QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
+    return QSize(width, static_cast<int>(rows));
+}
+
+QImage DecodeRgb24Bmp(std::string_view file) {
+    const QSize size = Rgb24BmpSize(file);
+    if (!size.isValid()) return {};
+    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
+    const std::uint32_t offBits = U32(&h[10]);
+    const auto width = size.width();
+    const auto height = static_cast<std::int32_t>(U32(&h[22]));
+    const std::int64_t rows = size.height();
+    const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
+    QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return {};
     for (std::int64_t y = 0; y < rows; ++y) {
         // Rows are stored from the bottom up unless the height is negative.
@@ -200,8 +214,13 @@ QImage DecodeRgb24Bmp(std::string_view file) {
 constexpr int MaxBoardSide = 32767;
 
 // Loads a BMP file as an RGB32 picture. `namePart` names it in the message; a
-// board picture (`board`) may be at most MaxBoardSide pixels wide and tall.
-QImage LoadBmp(const std::string& path, const std::string& namePart, bool board) {
+// board picture (`board`) may be at most MaxBoardSide pixels wide and tall. With
+// `checkOnly`, a picture that would be decoded in one pass (see DecodeRgb24Bmp) is
+// judged from its header and length alone and comes back null, its size in
+// `checkedSize`: nothing the decoding could still find wrong is left out. Any
+// other kind is decoded to be judged.
+QImage LoadBmp(const std::string& path, const std::string& namePart, bool board,
+               bool checkOnly = false, QSize* checkedSize = nullptr) {
     const auto unreadable = [&]() -> FatalConfigError {
         return FatalConfigError(namePart + Sj(" は読み込めないビットマップです"));
     };
@@ -246,6 +265,12 @@ QImage LoadBmp(const std::string& path, const std::string& namePart, bool board)
         }
     }
 
+    if (checkOnly) {
+        if (const QSize rgb24 = Rgb24BmpSize(bytes); rgb24.isValid()) {
+            if (checkedSize) *checkedSize = rgb24;
+            return {};
+        }
+    }
     QImage image = DecodeRgb24Bmp(bytes);
     if (!image.isNull()) {
         return image;
@@ -264,11 +289,17 @@ QImage LoadBmp(const std::string& path, const std::string& namePart, bool board)
     if (image.isNull()) {
         throw unreadable();
     }
+    if (checkOnly) {
+        if (checkedSize) *checkedSize = image.size();
+        return {};
+    }
     return image;
 }
 
-// Steps of one picture: it must exist, be named .bmp, and load.
-QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool board) {
+// Steps of one picture: it must exist, be named .bmp, and load. With `checkOnly`
+// see LoadBmp.
+QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool board,
+                   bool checkOnly = false, QSize* checkedSize = nullptr) {
     const std::string name = SlashSeparators(value);
     const std::string path = pictureDir + Cp932ToUtf8(name);
     if (IsSpecialFile(path) && !DirExists(path)) { // a FIFO or a device is never read
@@ -281,7 +312,12 @@ QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool
     if (!HasBmpExtension(name)) {
         throw FatalConfigError(namePart + Sj("は .bmpではありません"));
     }
-    return LoadBmp(path, namePart, board);
+    return LoadBmp(path, namePart, board, checkOnly, checkedSize);
+}
+
+FatalConfigError BkSizeDiffers(const ImgSpec& spec) {
+    return FatalConfigError(std::string(FileNamePartCp932(spec.BrdImgBkName)) + Sj(" の大きさが ") +
+                            std::string(FileNamePartCp932(spec.BrdImgName)) + Sj(" と違います"));
 }
 
 } // namespace
@@ -347,18 +383,19 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
     spec.BrdImgWt = spec.BrdBmp;
-    // The optional board picture seen from Black's side, after the two required ones.
+    spec.BrdImgName = brdImg;
+    spec.PcsImgName = pcsImg;
+    // The optional board picture seen from Black's side, after the two required ones:
+    // judged now, as the others are, but its pixels are read by the first turn.
     if (!brdImgBk.empty()) {
-        spec.BrdImgBk = ReadPicture(spec.PictureDir, brdImgBk, true);
-        if (spec.BrdImgBk.size() != spec.BrdImgWt.size())
-            throw FatalConfigError(std::string(FileNamePartCp932(brdImgBk)) + Sj(" の大きさが ") +
-                                   std::string(FileNamePartCp932(brdImg)) + Sj(" と違います"));
+        spec.BrdImgBkName = brdImgBk;
+        QSize size;
+        ReadPicture(spec.PictureDir, brdImgBk, true, true, &size);
+        if (size != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
     }
 
     // The twin is read when it is first needed.
-    spec.BrdImgName = brdImg;
-    spec.PcsImgName = pcsImg;
-    spec.BrdImgBkName = brdImgBk;
+
     spec.BrdImg2xName = brdImg2x;
     spec.PcsImg2xName = pcsImg2x;
     spec.BrdImgBk2xName = brdImgBk2x;
@@ -387,7 +424,12 @@ void LoadTwin(ImgSpec& spec) {
     QImage brdWt2x = twinOf(spec.BrdImg2xName, spec.BrdImgWt, spec.BrdImgName);
     QImage pcs2x = twinOf(spec.PcsImg2xName, spec.PcsBmp, spec.PcsImgName);
     QImage brdBk2x;
-    if (spec.CanFlip()) brdBk2x = twinOf(spec.BrdImgBk2xName, spec.BrdImgBk, spec.BrdImgBkName);
+    if (spec.CanFlip()) {
+        // Doubled from Black's picture, or judged against its size (that of White's).
+        if (spec.BrdImgBk2xName.empty()) LoadBrdImgBk(spec);
+        brdBk2x = twinOf(spec.BrdImgBk2xName,
+                         spec.BrdImgBk.isNull() ? spec.BrdImgWt : spec.BrdImgBk, spec.BrdImgBkName);
+    }
     QImage save2x(2 * spec.geo.SqrSize, 2 * spec.geo.SqrSize, QImage::Format_RGB32);
     if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
     save2x.fill(Qt::white);
@@ -398,8 +440,16 @@ void LoadTwin(ImgSpec& spec) {
     spec.PcsBmp2x = std::move(pcs2x);
 }
 
+void LoadBrdImgBk(ImgSpec& spec) {
+    if (!spec.CanFlip() || !spec.BrdImgBk.isNull()) return;
+    QImage bk = ReadPicture(spec.PictureDir, spec.BrdImgBkName, true);
+    if (bk.size() != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
+    spec.BrdImgBk = std::move(bk);
+}
+
 void SetFlipped(ImgSpec& spec, bool flipped) {
     if (flipped == spec.geo.Flipped || (flipped && !spec.CanFlip())) return;
+    if (flipped) LoadBrdImgBk(spec);
     spec.geo.Flipped = flipped;
     spec.BrdBmp = flipped ? spec.BrdImgBk : spec.BrdImgWt;
     if (spec.HasTwin()) spec.BrdBmp2x = flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;

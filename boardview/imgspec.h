@@ -20,9 +20,12 @@ struct ImgSpec {
     // White's side (BrdImg) and, when the optional key BrdImgBk names one, from
     // Black's side (the same size and the same place of the squares, with the
     // coordinates written the other way round). BrdBmp starts as one of them.
+    // Black's picture is judged (found, readable, the size of White's) with the set,
+    // but its pixels are read only by LoadBrdImgBk, when the board is first turned:
+    // a board never turned costs nothing for it. Null until then.
     QImage BrdImgWt;
-    QImage BrdImgBk; // null: the set has no picture for Black's side
-    bool CanFlip() const { return !BrdImgBk.isNull(); }
+    QImage BrdImgBk;
+    bool CanFlip() const { return !BrdImgBkName.empty(); }
 
     // The twin of the set at twice the size, for screens with two device pixels to
     // a pixel and for pictures saved at twice the size (optional keys BrdImg2x,
@@ -48,10 +51,19 @@ struct ImgSpec {
 // the set is then left without a twin.
 void LoadTwin(ImgSpec& spec);
 
+// Reads the pixels of the board picture seen from Black's side (see ImgSpec).
+// Does nothing when they are read already or the set has no such picture. Throws
+// FatalConfigError with the message the user sees when the picture can no longer
+// be read or no longer has the size of White's (it changed since kivo started);
+// the set is then left as it was.
+void LoadBrdImgBk(ImgSpec& spec);
+
 // Turns the board to be seen from Black's side (or back): sets geo.Flipped and
 // starts BrdBmp afresh from the board picture for that side. The squares are
 // drawn by the next InnerDrawBrd. Does nothing when the board already is seen
-// that way, nor to a set that cannot turn.
+// that way, nor to a set that cannot turn. Turning to Black's side the first time
+// reads Black's picture (LoadBrdImgBk) and throws as it does, leaving the board
+// as it was.
 void SetFlipped(ImgSpec& spec, bool flipped);
 
 // Reads ImgSpec.txt from prefsDir, else from exeDir, with both pictures.

@@ -6,9 +6,13 @@
 #include "boardview/geometry.h"
 #include "platform/cp932.h"
 #include "platform/qtcodec.h"
+#include "platform/qtplatform.h"
 #include "tests/app/appfixture.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace kivo {
 namespace {
@@ -213,6 +217,83 @@ TEST_F(FlipWithoutPicture, CommandIsDisabledAndSaysWhy) {
     EXPECT_EQ(ctx.imgSpec.BrdBmp, before);
     // The stored choice waits for a set that can turn.
     EXPECT_TRUE(ctx.options.GetBool("Flipped", false));
+}
+
+// Black's board picture is read at the first turn, not at start-up. Should it
+// go bad while kivo runs (or between the start and the restored turn), the turn
+// says so and the board stays seen from White's side, whole.
+class FlipPictureGoneBad : public ::testing::Test, public test::AppHarness {
+protected:
+    void SetUp() override {
+        // The shipped set, copied where it can be spoilt.
+        for (const char* name : {"ImgSpec.txt", "board.bmp", "pieces.bmp", "board-bk.bmp"})
+            std::filesystem::copy_file(ctx.ExeDir + name, PrefsDir() + name);
+        ctx.imgSpec = ReadImgSpec(ctx.PrefsDir, ctx.ExeDir);
+        ASSERT_TRUE(ctx.imgSpec.CanFlip());
+        ASSERT_TRUE(ctx.imgSpec.BrdImgBk.isNull()) << "read before the first turn";
+        ctx.options.Load(PrefsDir() + "Options.dta");
+    }
+    std::string Bk() { return PrefsDir() + "board-bk.bmp"; }
+    void Turn() { Controls().miFlipBoard->trigger(); }
+    std::vector<std::string> Errors() {
+        std::vector<std::string> texts;
+        for (const auto& box : fake.messages.boxes) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(FlipPictureGoneBad, TheTurnAtStartUpIsReportedAndTheWindowComesUpFromWhitesSide) {
+    ctx.options.SetBool("Flipped", true);
+    std::filesystem::remove(Bk());
+    CreateForm();
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{ErrorReportText(Sj("board-bk.bmp が見つかりません"))});
+    EXPECT_FALSE(Form().Flipped());
+    EXPECT_FALSE(Controls().miFlipBoard->isChecked());
+    EXPECT_TRUE(Controls().miFlipBoard->isEnabled());
+    // The board is drawn, the panel and the counts filled in, as on any start.
+    EXPECT_NE(ctx.imgSpec.BrdBmp, ctx.imgSpec.BrdImgWt);
+    EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("16"));
+    // The choice stays for the next start.
+    EXPECT_TRUE(ctx.options.GetBool("Flipped", false));
+}
+
+TEST_F(FlipPictureGoneBad, TheTurnCommandReportsItAndTurnsOnceThePictureIsBack) {
+    CreateForm();
+    const QImage before = ctx.imgSpec.BrdBmp.copy();
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"gone", [&] { std::filesystem::rename(Bk(), Bk() + ".kept"); },
+         "board-bk.bmp が見つかりません"},
+        {"another size",
+         [&] {
+             std::filesystem::remove(Bk());
+             QImage(100, 100, QImage::Format_RGB32).save(QString::fromStdString(Bk()), "BMP");
+         },
+         "board-bk.bmp の大きさが board.bmp と違います"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.messages.boxes.clear();
+        c.spoil();
+        Turn();
+        EXPECT_EQ(Errors(), std::vector<std::string>{ErrorReportText(Sj(c.message))});
+        EXPECT_FALSE(Form().Flipped());
+        EXPECT_FALSE(Controls().miFlipBoard->isChecked());
+        EXPECT_EQ(ctx.imgSpec.BrdBmp, before);
+        EXPECT_FALSE(ctx.options.GetBool("Flipped", false));
+    }
+    std::filesystem::remove(Bk());
+    std::filesystem::rename(Bk() + ".kept", Bk());
+    fake.messages.boxes.clear();
+    Turn();
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_TRUE(Form().Flipped());
+    EXPECT_TRUE(Controls().miFlipBoard->isChecked());
+    EXPECT_FALSE(ctx.imgSpec.BrdImgBk.isNull());
 }
 
 } // namespace

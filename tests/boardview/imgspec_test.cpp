@@ -259,11 +259,34 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         WriteFile(f.exe + "ImgSpec.txt", spec("brdimgbk=bk.bmp"));
         ImgSpec s = ReadImgSpec(f.prefs, f.exe);
         ASSERT_TRUE(s.CanFlip());
+        EXPECT_TRUE(s.BrdImgBk.isNull()) << "judged with the set, read at the first turn";
         SetFlipped(s, true);
         EXPECT_TRUE(s.geo.Flipped);
+        EXPECT_EQ(
+            s.BrdImgBk,
+            QImage(QString::fromStdString(f.exe + "bk.bmp")).convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(s.BrdBmp, s.BrdImgBk);
         SetFlipped(s, false);
         EXPECT_EQ(s.BrdBmp, s.BrdImgWt);
+    }
+    {
+        // Gone bad after the start: the turn throws and leaves the set as it was.
+        Folders f;
+        f.GoodPictures(f.exe);
+        WriteBmp(f.exe + "bk.bmp", 296, 304);
+        WriteFile(f.exe + "ImgSpec.txt", spec("BrdImgBk=bk.bmp"));
+        ImgSpec s = ReadImgSpec(f.prefs, f.exe);
+        const QImage white = s.BrdBmp;
+        WriteBmp(f.exe + "bk.bmp", 296, 303);
+        try {
+            SetFlipped(s, true);
+            ADD_FAILURE() << "no error";
+        } catch (const FatalConfigError& e) {
+            EXPECT_EQ(e.Text(), Sj("bk.bmp の大きさが brd.bmp と違います"));
+        }
+        EXPECT_FALSE(s.geo.Flipped);
+        EXPECT_TRUE(s.BrdImgBk.isNull());
+        EXPECT_EQ(s.BrdBmp, white);
     }
     const struct {
         const char* line;
@@ -272,6 +295,8 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         {"BrdImgBk=none.bmp", "none.bmp が見つかりません"},
         {"BrdImgBk=small.bmp", "small.bmp の大きさが brd.bmp と違います"},
         {"BrdImgBk=bk.gif", "bk.gifは .bmpではありません"},
+        // Judged whole at the start although its pixels are read later.
+        {"BrdImgBk=short.bmp", "short.bmp は読み込めないビットマップです"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.line);
@@ -279,6 +304,9 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         f.GoodPictures(f.exe);
         WriteBmp(f.exe + "small.bmp", 295, 304);
         WriteBmp(f.exe + "bk.gif", 296, 304);
+        WriteBmp(f.exe + "short.bmp", 296, 304);
+        std::filesystem::resize_file(f.exe + "short.bmp",
+                                     std::filesystem::file_size(f.exe + "short.bmp") - 100);
         WriteFile(f.exe + "ImgSpec.txt", spec(c.line));
         EXPECT_EQ(f.Fail(), Sj(c.message));
     }
