@@ -315,6 +315,10 @@ QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool
     return LoadBmp(path, namePart, board, checkOnly, checkedSize);
 }
 
+const QImage& WhitesBoard(const ImgSpec& spec) {
+    return spec.geo.Flipped ? spec.BrdImgWt : spec.BrdBmp;
+}
+
 FatalConfigError BkSizeDiffers(const ImgSpec& spec) {
     return FatalConfigError(std::string(FileNamePartCp932(spec.BrdImgBkName)) + Sj(" の大きさが ") +
                             std::string(FileNamePartCp932(spec.BrdImgName)) + Sj(" と違います"));
@@ -382,7 +386,6 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     // 4, 5. The board picture, all of it, before the piece sheet.
     spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
-    spec.BrdImgWt = spec.BrdBmp;
     spec.BrdImgName = brdImg;
     spec.PcsImgName = pcsImg;
     // The optional board picture seen from Black's side, after the two required ones:
@@ -391,7 +394,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
         spec.BrdImgBkName = brdImgBk;
         QSize size;
         ReadPicture(spec.PictureDir, brdImgBk, true, true, &size);
-        if (size != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
+        if (size != spec.BrdBmp.size()) throw BkSizeDiffers(spec);
     }
 
     // The twin is read when it is first needed.
@@ -421,14 +424,15 @@ void LoadTwin(ImgSpec& spec) {
         return two;
     };
     // All or nothing: the set keeps no half-read twin.
-    QImage brdWt2x = twinOf(spec.BrdImg2xName, spec.BrdImgWt, spec.BrdImgName);
+    QImage brdWt2x = twinOf(spec.BrdImg2xName, WhitesBoard(spec), spec.BrdImgName);
     QImage pcs2x = twinOf(spec.PcsImg2xName, spec.PcsBmp, spec.PcsImgName);
     QImage brdBk2x;
     if (spec.CanFlip()) {
         // Doubled from Black's picture, or judged against its size (that of White's).
         if (spec.BrdImgBk2xName.empty()) LoadBrdImgBk(spec);
-        brdBk2x = twinOf(spec.BrdImgBk2xName,
-                         spec.BrdImgBk.isNull() ? spec.BrdImgWt : spec.BrdImgBk, spec.BrdImgBkName);
+        brdBk2x =
+            twinOf(spec.BrdImgBk2xName, spec.BrdImgBk.isNull() ? WhitesBoard(spec) : spec.BrdImgBk,
+                   spec.BrdImgBkName);
     }
     QImage save2x(2 * spec.geo.SqrSize, 2 * spec.geo.SqrSize, QImage::Format_RGB32);
     if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
@@ -443,7 +447,7 @@ void LoadTwin(ImgSpec& spec) {
 void LoadBrdImgBk(ImgSpec& spec) {
     if (!spec.CanFlip() || !spec.BrdImgBk.isNull()) return;
     QImage bk = ReadPicture(spec.PictureDir, spec.BrdImgBkName, true);
-    if (bk.size() != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
+    if (bk.size() != WhitesBoard(spec).size()) throw BkSizeDiffers(spec);
     spec.BrdImgBk = std::move(bk);
 }
 
@@ -451,7 +455,13 @@ void SetFlipped(ImgSpec& spec, bool flipped) {
     if (flipped == spec.geo.Flipped || (flipped && !spec.CanFlip())) return;
     if (flipped) LoadBrdImgBk(spec);
     spec.geo.Flipped = flipped;
-    spec.BrdBmp = flipped ? spec.BrdImgBk : spec.BrdImgWt;
+    if (flipped) {
+        spec.BrdImgWt = std::move(spec.BrdBmp);
+        spec.BrdBmp = spec.BrdImgBk;
+    } else {
+        spec.BrdBmp = std::move(spec.BrdImgWt);
+        spec.BrdImgWt = QImage();
+    }
     if (spec.HasTwin()) spec.BrdBmp2x = flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;
 }
 

@@ -16,10 +16,14 @@ struct ImgSpec {
     QImage SaveBmp;         // SqrSize x SqrSize scratch bitmap: the pixels saved under the drag
     std::string PictureDir; // the folder ImgSpec.txt was found in (native, ends in "/")
 
-    // The board pictures as loaded, before any square was drawn on them: seen from
-    // White's side (BrdImg) and, when the optional key BrdImgBk names one, from
-    // Black's side (the same size and the same place of the squares, with the
-    // coordinates written the other way round). BrdBmp starts as one of them.
+    // The board pictures: seen from White's side (BrdImg) and, when the optional key
+    // BrdImgBk names one, from Black's side (the same size and the same place of the
+    // squares, with the coordinates written the other way round). Every drawing
+    // draws all 64 squares anew, so only what lies outside them matters. BrdBmp is
+    // the picture of the side the board is seen from: White's picture is held
+    // once, as BrdBmp, while the board is seen from White's side (BrdImgWt is null
+    // then), and is set aside in BrdImgWt while it is seen from Black's side, where
+    // BrdBmp is a copy of BrdImgBk.
     // Black's picture is judged (found, readable, the size of White's) with the set,
     // but its pixels are read only by LoadBrdImgBk, when the board is first turned:
     // a board never turned costs nothing for it. Null until then.

@@ -99,7 +99,11 @@ TEST_F(Flip, ScreenAndEveryPictureShowTheBoardFromBlacksSide) {
 
     // Back to White's side: the picture of White's side again, frame included.
     Turn();
-    EXPECT_EQ(ctx.imgSpec.BrdBmp.copy(0, 0, 10, 10), ctx.imgSpec.BrdImgWt.copy(0, 0, 10, 10));
+    const QImage white =
+        QImage(QString::fromStdString(ctx.imgSpec.PictureDir + ctx.imgSpec.BrdImgName))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(white.isNull());
+    EXPECT_EQ(ctx.imgSpec.BrdBmp.copy(0, 0, 10, 10), white.copy(0, 0, 10, 10));
     EXPECT_NE(ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32), want);
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
@@ -252,7 +256,8 @@ TEST_F(FlipPictureGoneBad, TheTurnAtStartUpIsReportedAndTheWindowComesUpFromWhit
     EXPECT_FALSE(Controls().miFlipBoard->isChecked());
     EXPECT_TRUE(Controls().miFlipBoard->isEnabled());
     // The board is drawn, the panel and the counts filled in, as on any start.
-    EXPECT_NE(ctx.imgSpec.BrdBmp, ctx.imgSpec.BrdImgWt);
+    EXPECT_NE(ctx.imgSpec.BrdBmp, QImage(QString::fromStdString(PrefsDir() + "board.bmp"))
+                                      .convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("16"));
     // The choice stays for the next start.
     EXPECT_TRUE(ctx.options.GetBool("Flipped", false));

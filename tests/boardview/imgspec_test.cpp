@@ -250,7 +250,9 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         WriteFile(f.exe + "ImgSpec.txt", spec(nullptr));
         const ImgSpec s = ReadImgSpec(f.prefs, f.exe);
         EXPECT_FALSE(s.CanFlip());
-        EXPECT_EQ(s.BrdImgWt, s.BrdBmp);
+        EXPECT_EQ(s.BrdBmp, QImage(QString::fromStdString(f.exe + "brd.bmp"))
+                                .convertToFormat(QImage::Format_RGB32));
+        EXPECT_TRUE(s.BrdImgWt.isNull()) << "White's picture is held once, as BrdBmp";
     }
     {
         Folders f;
@@ -260,14 +262,17 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         ImgSpec s = ReadImgSpec(f.prefs, f.exe);
         ASSERT_TRUE(s.CanFlip());
         EXPECT_TRUE(s.BrdImgBk.isNull()) << "judged with the set, read at the first turn";
+        const QImage white = s.BrdBmp;
         SetFlipped(s, true);
         EXPECT_TRUE(s.geo.Flipped);
         EXPECT_EQ(
             s.BrdImgBk,
             QImage(QString::fromStdString(f.exe + "bk.bmp")).convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(s.BrdBmp, s.BrdImgBk);
+        EXPECT_EQ(s.BrdImgWt, white) << "set aside while the board is turned";
         SetFlipped(s, false);
-        EXPECT_EQ(s.BrdBmp, s.BrdImgWt);
+        EXPECT_EQ(s.BrdBmp, white);
+        EXPECT_TRUE(s.BrdImgWt.isNull());
     }
     {
         // Gone bad after the start: the turn throws and leaves the set as it was.
