@@ -45,7 +45,7 @@ std::vector<MailCase> MailCases() {
          kE4 + " w - - 0 1"},
         {"editor path in an earlier word", "/editor/ 1/2 " + kE4 + "_b_KQkq_e3_0_1",
          Outcome::Applied, kE4 + " w - - 0 1"},
-        // Nothing of eight ranks and 64 squares: the design's result stays.
+        // Nothing of eight ranks and 64 squares: the usual result stays.
         {"only a date", "2026/05/01 no position", Outcome::Not64Squares, ""},
         {"eight ranks, not 64 squares", "1/2 " + std::string("8/8/8/8/8/8/8/7"),
          Outcome::Not64Squares, ""},

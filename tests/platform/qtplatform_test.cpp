@@ -127,7 +127,7 @@ TEST(QtCodec, ClipboardTextTakesUnicodeSpacesAsBlanks) {
     for (const Case& c : cases) {
         const QString text = QStringLiteral("b") + QChar(c.unit) + QStringLiteral("KQkq");
         EXPECT_EQ(FromClipboardQString(text), "b" + c.cp932 + "KQkq") << int(c.unit);
-        // Files and fields keep the design's conversion.
+        // Files and fields keep their own conversion.
         if (c.cp932 == " ") {
             EXPECT_EQ(FromQString(text), "b" + q + "KQkq");
         }
