@@ -161,10 +161,6 @@ std::uint32_t RleCompression(std::string_view file) {
     return compression == 1 || compression == 2 ? compression : 0;
 }
 
-// An uncompressed 24-bit BMP with a Windows header, the kind of picture the
-// program's sets are made of, decoded here in one pass: the loader takes about
-// ten times as long. Gives a null picture for any other kind (and for a file
-// shorter than its header promises), which is left to the loader.
 // The size of a picture DecodeRgb24Bmp decodes, judged from its header and its
 // length; invalid for any other.
 QSize Rgb24BmpSize(std::string_view file) {
@@ -188,6 +184,10 @@ QSize Rgb24BmpSize(std::string_view file) {
     return QSize(width, static_cast<int>(rows));
 }
 
+// An uncompressed 24-bit BMP with a Windows header, the kind of picture the
+// program's sets are made of, decoded here in one pass: the loader takes about
+// ten times as long. Gives a null picture for any other kind (and for a file
+// shorter than its header promises), which is left to the loader.
 QImage DecodeRgb24Bmp(std::string_view file) {
     const QSize size = Rgb24BmpSize(file);
     if (!size.isValid()) return {};
@@ -426,13 +426,14 @@ void LoadTwin(ImgSpec& spec) {
     // All or nothing: the set keeps no half-read twin.
     QImage brdWt2x = twinOf(spec.BrdImg2xName, WhitesBoard(spec), spec.BrdImgName);
     QImage pcs2x = twinOf(spec.PcsImg2xName, spec.PcsBmp, spec.PcsImgName);
+    // Black's twin: read when named (judged against White's size, which is
+    // Black's); else doubled from Black's picture, now if that is read already,
+    // or else by the first turn, so that the twin never needs Black's picture.
     QImage brdBk2x;
-    if (spec.CanFlip()) {
-        // Doubled from Black's picture, or judged against its size (that of White's).
-        if (spec.BrdImgBk2xName.empty()) LoadBrdImgBk(spec);
-        brdBk2x =
-            twinOf(spec.BrdImgBk2xName, spec.BrdImgBk.isNull() ? WhitesBoard(spec) : spec.BrdImgBk,
-                   spec.BrdImgBkName);
+    if (spec.CanFlip() && (!spec.BrdImgBk2xName.empty() || !spec.BrdImgBk.isNull())) {
+        brdBk2x = twinOf(spec.BrdImgBk2xName,
+                         spec.BrdImgBk2xName.empty() ? spec.BrdImgBk : WhitesBoard(spec),
+                         spec.BrdImgBkName);
     }
     QImage save2x(2 * spec.geo.SqrSize, 2 * spec.geo.SqrSize, QImage::Format_RGB32);
     if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
@@ -453,7 +454,11 @@ void LoadBrdImgBk(ImgSpec& spec) {
 
 void SetFlipped(ImgSpec& spec, bool flipped) {
     if (flipped == spec.geo.Flipped || (flipped && !spec.CanFlip())) return;
-    if (flipped) LoadBrdImgBk(spec);
+    if (flipped) {
+        LoadBrdImgBk(spec);
+        if (spec.HasTwin() && spec.BrdImgBk2x.isNull())
+            spec.BrdImgBk2x = spec.BrdImgBk.scaled(spec.BrdImgBk.size() * 2);
+    }
     spec.geo.Flipped = flipped;
     if (flipped) {
         spec.BrdImgWt = std::move(spec.BrdBmp);

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVersionNumber>
 #include <memory>
 #include <optional>
 
@@ -37,13 +39,18 @@ public:
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().actualSize(size, mode, state);
     }
+    // QIcon asks an engine for a pixmap at a ratio of 1 only: the icon is asked the
+    // same (asked without a ratio, it would take the application's).
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().pixmap(size, mode, state);
+        return Icon().pixmap(size, 1.0, mode, state);
     }
-    // `size` is in device pixels here; the icon is asked as QIcon::pixmap asked us.
+    // Above a ratio of 1, QIcon passes `size` in device pixels before Qt 6.8 and
+    // in logical pixels from then on; the icon is asked in logical pixels.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        return Icon().pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
+        static const bool logical = QLibraryInfo::version() >= QVersionNumber(6, 8);
+        const QSize asked = logical ? size : (QSizeF(size) / scale).toSize();
+        return Icon().pixmap(asked, scale, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Icon().availableSizes(mode, state);
@@ -74,18 +81,19 @@ QIcon KivoStyle::standardIcon(StandardPixmap sp, const QStyleOption* option,
         return QProxyStyle::standardIcon(sp, option, widget);
     // What the base style reads depends on the direction the option (or, without
     // one, the application) has now, and on the widget while it lives.
-    auto lazyOption = std::make_shared<QStyleOption>();
+    QStyleOption lazyOption;
     if (option) {
-        *lazyOption = *option;
+        lazyOption = *option;
+        lazyOption.styleObject = nullptr; // it may be gone by then
     } else {
-        lazyOption->direction = QGuiApplication::layoutDirection();
+        lazyOption.direction = QGuiApplication::layoutDirection();
     }
     QPointer<QStyle> base(baseStyle());
     QPointer<const QWidget> forWidget(widget);
     return LazyIcon([base, forWidget, lazyOption, sp, read = read_] {
         ++*read;
         QStyle* style = base ? base.data() : QApplication::style();
-        return style->standardIcon(sp, lazyOption.get(), forWidget.data());
+        return style->standardIcon(sp, &lazyOption, forWidget.data());
     });
 }
 

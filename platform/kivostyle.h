@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <functional>
+#include <memory>
 
 namespace kivo {
 

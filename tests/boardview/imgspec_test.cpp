@@ -358,6 +358,23 @@ TEST(ImgSpec, TwinIsReadWhenAskedForAndAllOrNothing) {
         SetFlipped(s, false);
         EXPECT_EQ(s.BrdBmp2x, s.BrdImgWt2x);
     }
+    {
+        // Read before the first turn, the twin does without Black's picture (even
+        // one gone bad since); the first turn doubles that picture for it.
+        auto f = folders("PcsImg2x=pcs2.bmp");
+        ImgSpec s = ReadImgSpec(f->prefs, f->exe);
+        std::filesystem::rename(f->exe + "bk.bmp", f->exe + "bk.kept");
+        LoadTwin(s);
+        ASSERT_TRUE(s.HasTwin());
+        EXPECT_TRUE(s.BrdImgBk.isNull());
+        EXPECT_TRUE(s.BrdImgBk2x.isNull());
+        EXPECT_EQ(s.BrdBmp2x, s.BrdImgWt2x);
+        std::filesystem::rename(f->exe + "bk.kept", f->exe + "bk.bmp");
+        SetFlipped(s, true);
+        ASSERT_FALSE(s.BrdImgBk.isNull());
+        EXPECT_EQ(s.BrdImgBk2x, s.BrdImgBk.scaled(s.BrdImgBk.size() * 2));
+        EXPECT_EQ(s.BrdBmp2x, s.BrdImgBk2x);
+    }
     const struct {
         const char* line;
         const char* message;

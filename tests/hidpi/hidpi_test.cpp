@@ -4,10 +4,12 @@
 #include "app/clientarea.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
+#include "platform/kivostyle.h"
 #include "tests/app/appfixture.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QStyle>
 #include <cstdlib>
 
 namespace kivo {
@@ -113,6 +115,21 @@ TEST(HiDpiTwin, ATwinThatCannotBeReadIsReportedOnceAndTheCanvasIsShownEnlarged) 
               canvas.copy(0, 0, r.Width(), r.Height())
                   .scaled(2 * r.Width(), 2 * r.Height())
                   .convertToFormat(QImage::Format_RGB32));
+}
+
+// On a screen of twice the pixels, the menu bar's lazily read extension icon
+// gives the pixels of the icon it stands for, asked at either ratio.
+TEST(HiDpiLazyIcon, GivesTheRealIconsPixmapAtEitherRatio) {
+    ASSERT_TRUE(ScaledScreen);
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    const QIcon real = QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
+    const QIcon lazy = LazyIcon([real] { return real; });
+    for (const qreal ratio : {1.0, 2.0}) {
+        EXPECT_EQ(lazy.pixmap(QSize(16, 16), ratio).toImage(),
+                  real.pixmap(QSize(16, 16), ratio).toImage())
+            << ratio;
+    }
+    EXPECT_EQ(lazy.pixmap(16).toImage(), real.pixmap(16).toImage());
 }
 
 } // namespace
