@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace kivo {
@@ -161,49 +162,51 @@ std::uint32_t RleCompression(std::string_view file) {
     return compression == 1 || compression == 2 ? compression : 0;
 }
 
-// The size of a picture DecodeRgb24Bmp decodes, judged from its header and its
-// length; invalid for any other.
-QSize Rgb24BmpSize(std::string_view file) {
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return {};
+// Where the pixels of an uncompressed 24-bit BMP with a Windows header lie, the
+// kind of picture the program's sets are made of: judged from its header and its
+// length. Nothing for any other kind (and for a file shorter than its header
+// promises).
+struct Rgb24Layout {
+    QSize size;
+    std::uint32_t offBits = 0; // where the first stored row starts
+    std::int64_t stride = 0;   // the bytes of a stored row, padding included
+    bool bottomUp = true;      // rows stored from the bottom up (a positive height)
+};
+std::optional<Rgb24Layout> Rgb24BmpLayout(std::string_view file) {
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
     const auto* h = reinterpret_cast<const unsigned char*>(file.data());
     const std::uint32_t offBits = U32(&h[10]);
     const std::uint32_t infoSize = U32(&h[14]);
-    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return {};
+    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return std::nullopt;
     const auto width = static_cast<std::int32_t>(U32(&h[18]));
     const auto height = static_cast<std::int32_t>(U32(&h[22]));
     const bool rgb24 = U16(&h[26]) == 1 && U16(&h[28]) == 24 && U32(&h[30]) == 0;
     if (!rgb24 || width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) {
-        return {};
+        return std::nullopt;
     }
     const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
     const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
     if (offBits < 14 + infoSize ||
         static_cast<std::int64_t>(file.size()) - offBits < stride * rows) {
-        return {};
+        return std::nullopt;
     }
-    return QSize(width, static_cast<int>(rows));
+    return Rgb24Layout{QSize(width, static_cast<int>(rows)), offBits, stride, height > 0};
 }
 
-// An uncompressed 24-bit BMP with a Windows header, the kind of picture the
-// program's sets are made of, decoded here in one pass: the loader takes about
-// ten times as long. Gives a null picture for any other kind (and for a file
-// shorter than its header promises), which is left to the loader.
+// A picture Rgb24BmpLayout accepts, decoded here in one pass: the loader takes
+// about ten times as long. Gives a null picture for any other kind, which is
+// left to the loader.
 QImage DecodeRgb24Bmp(std::string_view file) {
-    const QSize size = Rgb24BmpSize(file);
-    if (!size.isValid()) return {};
-    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
-    const std::uint32_t offBits = U32(&h[10]);
-    const auto width = size.width();
-    const auto height = static_cast<std::int32_t>(U32(&h[22]));
-    const std::int64_t rows = size.height();
-    const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
-    QImage image(size, QImage::Format_RGB32);
+    const std::optional<Rgb24Layout> layout = Rgb24BmpLayout(file);
+    if (!layout) return {};
+    QImage image(layout->size, QImage::Format_RGB32);
     if (image.isNull()) return {};
-    for (std::int64_t y = 0; y < rows; ++y) {
-        // Rows are stored from the bottom up unless the height is negative.
-        const unsigned char* s = h + offBits + (height > 0 ? rows - 1 - y : y) * stride;
-        auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(static_cast<int>(y)));
-        for (std::int32_t x = 0; x < width; ++x, s += 3) {
+    const auto* bits = reinterpret_cast<const unsigned char*>(file.data()) + layout->offBits;
+    const int width = layout->size.width(), rows = layout->size.height();
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* s = bits + (layout->bottomUp ? rows - 1 - y : y) * layout->stride;
+        auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, s += 3) {
             d[x] = 0xFF000000u | std::uint32_t{s[2]} << 16 | std::uint32_t{s[1]} << 8 | s[0];
         }
     }
@@ -215,7 +218,7 @@ constexpr int MaxBoardSide = 32767;
 
 // Loads a BMP file as an RGB32 picture. `namePart` names it in the message; a
 // board picture (`board`) may be at most MaxBoardSide pixels wide and tall. With
-// `checkOnly`, a picture that would be decoded in one pass (see DecodeRgb24Bmp) is
+// `checkOnly`, a picture that would be decoded in one pass (see Rgb24BmpLayout) is
 // judged from its header and length alone and comes back null, its size in
 // `checkedSize`: nothing the decoding could still find wrong is left out. Any
 // other kind is decoded to be judged.
@@ -266,8 +269,8 @@ QImage LoadBmp(const std::string& path, const std::string& namePart, bool board,
     }
 
     if (checkOnly) {
-        if (const QSize rgb24 = Rgb24BmpSize(bytes); rgb24.isValid()) {
-            if (checkedSize) *checkedSize = rgb24;
+        if (const std::optional<Rgb24Layout> rgb24 = Rgb24BmpLayout(bytes)) {
+            if (checkedSize) *checkedSize = rgb24->size;
             return {};
         }
     }
@@ -398,7 +401,6 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     }
 
     // The twin is read when it is first needed.
-
     spec.BrdImg2xName = brdImg2x;
     spec.PcsImg2xName = pcsImg2x;
     spec.BrdImgBk2xName = brdImgBk2x;

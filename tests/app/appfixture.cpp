@@ -68,4 +68,10 @@ void AppHarness::Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::
     QApplication::sendEvent(client, &e);
 }
 
+QPoint AppHarness::OnSquare(const char* name) {
+    const Geometry& g = ctx.imgSpec.geo;
+    const Point p = SqrLoc(g, SqrName2Index(name));
+    return {p.x + g.SqrSize / 2, p.y + g.SqrSize / 3};
+}
+
 } // namespace kivo::test

@@ -54,6 +54,9 @@ public:
     // pointer would.
     void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers mods = {});
+    // A point inside a square (client coordinates), off its corners: where the
+    // pointer goes to reach it, whichever way the board is seen.
+    QPoint OnSquare(const char* name);
 
     TForm1& Form() { return *form; }
     Ui::TForm1& Controls() { return *form->Controls(); }

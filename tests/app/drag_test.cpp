@@ -32,11 +32,7 @@ protected:
 
     QImage Canvas() { return Form().WindowCanvas().Image().copy(); }
 
-    // Points inside a square and inside a piece-box cell, off their corners.
-    QPoint OnSquare(const char* name) {
-        const Point p = SqrLoc(geo(), SqrName2Index(name));
-        return {p.x + S() / 2, p.y + S() / 3};
-    }
+    // A point inside a piece-box cell, off its corners (OnSquare: the same in a square).
     QPoint InBox(PieceCode pc) {
         const Point p = PcsBoxCellLoc(geo(), pc);
         return {p.x + S() / 3, p.y + S() / 2};

@@ -24,10 +24,6 @@ class Undo : public test::AppFixture {
 protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
 
-    QPoint OnSquare(const char* name) {
-        const Point p = SqrLoc(geo(), SqrName2Index(name));
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 3};
-    }
     // A drag from one square to another, or off the board when `to` is null.
     void Drag(const char* from, const char* to, Qt::KeyboardModifiers mods = {}) {
         const QPoint a = OnSquare(from);

@@ -24,10 +24,6 @@ const bool ScaledScreen = [] {
 class HiDpi : public test::AppFixture {
 protected:
     const Geometry& geo() { return ctx.imgSpec.geo; }
-    QPoint Centre(const char* square) {
-        const Point p = SqrLoc(geo(), SqrName2Index(square));
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
-    }
     // What the screen shows of the client area, at device resolution.
     QImage Screen() {
         return Form().Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -41,7 +37,7 @@ TEST_F(HiDpi, DropFromTheBoxLandsOnE4AndTheBoardIsDrawnFromTheTwin) {
     ASSERT_EQ(Form().Client()->devicePixelRatioF(), 2.0);
 
     const Point n = PcsBoxCellLoc(geo(), WtKnight);
-    const QPoint from(n.x + 10, n.y + 10), to = Centre("e4");
+    const QPoint from(n.x + 10, n.y + 10), to = OnSquare("e4");
     Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     // While dragging, the picture under the pointer comes from the twin sheet too.
