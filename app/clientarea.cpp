@@ -1,6 +1,5 @@
 #include "app/clientarea.h"
 
-#include "app/tform1.h"
 #include "boardview/canvas.h"
 
 #include <QMouseEvent>
@@ -15,8 +14,8 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void ClientArea::Attach(TForm1* form) {
-    form_ = form;
+void ClientArea::SetCanvas(Canvas* canvas) {
+    canvas_ = canvas;
     lastSize_ = size();
 }
 
@@ -30,7 +29,7 @@ void ClientArea::SetSize(int width, int height) {
 }
 
 void ClientArea::FollowSize() {
-    if (!form_) return;
+    if (!canvas_) return;
     const QSize now = size();
     if (now == lastSize_) return;
     const int dx = now.width() - lastSize_.width();
@@ -39,32 +38,31 @@ void ClientArea::FollowSize() {
     for (const Anchor& a : anchors_)
         a.control->move(a.control->x() + (a.right ? dx : 0), a.control->y() + (a.bottom ? dy : 0));
 
-    Canvas& canvas = form_->WindowCanvas();
-    if (canvas.Image().size() != now) {
-        canvas.Resize(now.width(), now.height(), palette().color(QPalette::Button));
+    if (canvas_->Image().size() != now) {
+        canvas_->Resize(now.width(), now.height(), palette().color(QPalette::Button));
         // The board and the piece box keep their places; what the new size uncovered
         // is drawn again.
-        form_->RunCommand([this] { form_->FormPaint(); });
+        emit Uncovered();
     }
     update();
 }
 
 void ClientArea::ShowCanvasChanges() {
-    if (!form_) return;
-    const QRect dirty = form_->WindowCanvas().TakeDirty();
+    if (!canvas_) return;
+    const QRect dirty = canvas_->TakeDirty();
     if (!dirty.isEmpty()) update(dirty);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect r = event->rect();
-    if (!form_) {
+    if (!canvas_) {
         p.fillRect(r, palette().color(QPalette::Button));
         return;
     }
-    const Canvas& canvas = form_->WindowCanvas();
+    const Canvas& canvas = *canvas_;
     const QImage& image = canvas.Image();
-    if (devicePixelRatioF() > 1.0 && !canvas.HasTwin()) form_->AskForTwinCanvas();
+    if (devicePixelRatioF() > 1.0 && !canvas.HasTwin()) emit TwinWanted();
     if (canvas.HasTwin() && devicePixelRatioF() > 1.0) {
         // Two device pixels (or more) to a pixel: the canvas's twin, drawn at its own
         // resolution where the ratio is 2.
@@ -85,9 +83,9 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
 
 void ClientArea::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!form_) return;
+    if (!canvas_) return;
     // The first showing paints the board and the piece box.
-    form_->RunCommand([this] { form_->FormPaint(); });
+    emit Uncovered();
     ShowCanvasChanges();
     update();
 }
@@ -97,37 +95,29 @@ bool ClientArea::FromChild(const QMouseEvent* event) const {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
-    if (!form_ || (!pressedHere_ && FromChild(event))) {
+    if (!canvas_ || (!pressedHere_ && FromChild(event))) {
         event->ignore();
         return;
     }
     pressedHere_ = true;
-    const QPoint pos = event->position().toPoint();
-    form_->RunCommand(
-        [&] { form_->FormMouseDown(event->button(), event->modifiers(), pos.x(), pos.y()); });
-    ShowCanvasChanges();
+    emit Pressed(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
-    if (!form_ || (!pressedHere_ && FromChild(event))) {
+    if (!canvas_ || (!pressedHere_ && FromChild(event))) {
         event->ignore();
         return;
     }
-    const QPoint pos = event->position().toPoint();
-    form_->RunCommand([&] { form_->FormMouseMove(event->modifiers(), pos.x(), pos.y()); });
-    ShowCanvasChanges();
+    emit Moved(event->modifiers(), event->position().toPoint());
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (!form_ || !pressedHere_) {
+    if (!canvas_ || !pressedHere_) {
         event->ignore();
         return;
     }
     pressedHere_ = event->buttons() != Qt::NoButton;
-    const QPoint pos = event->position().toPoint();
-    form_->RunCommand(
-        [&] { form_->FormMouseUp(event->button(), event->modifiers(), pos.x(), pos.y()); });
-    ShowCanvasChanges();
+    emit Released(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 } // namespace kivo

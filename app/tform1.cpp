@@ -134,7 +134,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     ClientArea* client = Client();
     client->resize(DesignClientWidth, DesignClientHeight);
     canvas_->Resize(DesignClientWidth, DesignClientHeight, pal.color(QPalette::Button));
-    client->Attach(this);
+    ConnectClientArea();
     using A = ClientArea::Anchor;
     client->SetAnchors({
         A{ui_->LblKomabako, true, true},
@@ -155,6 +155,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         A{ui_->BitBtnCopyBoth, true, true},
     });
 
+    editor_.SetObserver(this);
     ConnectCommands();
     ConnectPanel();
     {
@@ -169,7 +170,9 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     move(DesignLeft, DesignTop);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    editor_.SetObserver(nullptr);
+}
 
 ClientArea* TForm1::Client() const {
     return ui_->clientArea;
@@ -184,21 +187,21 @@ void TForm1::SetClientSize(int width, int height) {
 
 void TForm1::FormCreate() {
     RunCommand([this] {
+        // The editor starts at the initial arrangement, with no drag under way.
         InitLnrBrd();
-        DragPc_ = PcEmpty;
         // The board turned as it was at the last closing, when the pictures allow it.
         // Black's picture is read here; should it have gone bad since the set was
         // judged, that is reported and the board shown from White's side.
         RunCommand([this] { SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false)); });
         ShowFlipCommand();
-        DrawTheBrd();
+        ShowWholePosition();
         ReadLastEditing();
         AdjustWdnwSizeAndLocOfPcsCount();
         // On a screen of twice the pixels the first frame is already drawn from the twin.
         if (Client()->devicePixelRatioF() > 1.0) UseTwinCanvas();
     });
     // The history starts with the position shown: the restored one cannot be undone.
-    ResetHistory();
+    editor_.ResetHistory();
     Client()->ShowCanvasChanges();
 }
 
@@ -232,7 +235,7 @@ void TForm1::miQuitClick() {
 }
 
 void TForm1::CountAndShowPcNumbers() {
-    const PcCounts counts = CountPcs(LnrBrd_);
+    const PcCounts counts = CountPcs(editor_.Board());
     ui_->SttTxtNumWt->setText(QString::number(counts.white));
     ui_->SttTxtNumBk->setText(QString::number(counts.black));
 }

@@ -5,9 +5,7 @@
 
 #include "app/appcontext.h"
 #include "boardview/geometry.h"
-#include "position/board.h"
-#include "position/history.h"
-#include "position/settings.h"
+#include "editor/editor.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -24,7 +22,10 @@ class Canvas;
 class ClientArea;
 class StatusLine;
 
-class TForm1 : public QMainWindow {
+// The window shows the editor core (editor/editor.h): every user action becomes
+// one of the editor's commands, and the window draws, fills in the panel, the
+// counts, the status line and the menus from what the editor says changed.
+class TForm1 : public QMainWindow, private EditorObserver {
     Q_OBJECT
 
 public:
@@ -42,15 +43,13 @@ public:
 
     // --- Position settings (tform1_panel.cpp) ---
     // Initialises the linear board (LnrBrd): the initial arrangement, White to move,
-    // all castling rights; marks cleared, counts shown. Does not redraw.
+    // all castling rights, no marks.
     void InitLnrBrd();
     // Clears the linear board: no pieces, no side to move, no castling rights.
     void ClrLnrBrd();
-    // Sets the colours of the FEN panel (PnlFEN) back to normal: no red marks.
-    void SetFenPnlColorNorm();
     void BtnIniArryClick(); // the initial-arrangement button (初期配置)
     void BtnClrClick();     // the clear-the-board button (盤面クリア)
-    // Mirrors the settings record to the panel's controls: values and mark colours.
+    // Shows the editor's settings in the panel's controls: values and mark colours.
     void SyncPanel();
     // The number fields lose the input focus: leading zeros go.
     void EdHalfMoveExit();
@@ -65,8 +64,6 @@ public:
     void RBtnBkToMoveMouseDown();
 
     // --- FEN writer and reader, text diagram (tform1_fen.cpp) ---
-    // EPD to buffer: FenBuff holds the first four FEN fields of the position.
-    void Epd2Buff();
     // FEN to buffer: FenBuff holds the whole FEN line, wrapped in BefFEN and AftFEN.
     void FEN2Buff();
     void BBtnCopyFENClick(); // the copy-FEN-only button (FENのみをコピー)
@@ -123,19 +120,12 @@ public:
     // vanishes; the settings stay. Nothing happens when no drag is in progress.
     void EndDragPuttingBack();
 
-    // --- The edit history (tform1_history.cpp) ---
-    // Every command that changes the position (the board, a setting or a mark)
-    // ends with PositionEdited, the one place where edits meet: it records the
-    // step for undo and emits PositionChanged. Edits of one run (see EditRun) make
-    // one step. A drag is one edit from its press to its release.
-    void PositionEdited(EditRun run = EditRun::None);
-    // The position now: the board, the nine settings and the seven marks.
-    PositionSnapshot Snapshot() const { return {LnrBrd_, pnl_}; }
-    // Shows a position as a whole: board, panel, piece counts.
-    void ShowSnapshot(const PositionSnapshot& s);
+    // --- Undo and redo (tform1_history.cpp) ---
     void miUndoClick();
     void miRedoClick();
-    const EditHistory& History() const { return history_; }
+    // The position now: the board, the nine settings and the seven marks.
+    const PositionSnapshot& Snapshot() const { return editor_.Position(); }
+    const EditHistory& History() const { return editor_.History(); }
 
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
     // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
@@ -166,10 +156,10 @@ public:
     // castling, Pc/Pcs piece(s), Brd board, Sqr square, Inst instruction,
     // Komabako piece box, IniArry initial arrangement, Clr clear.
     Ui::TForm1* Controls() const { return ui_.get(); }
-    const LnrBrdT& LnrBrd() const { return LnrBrd_; }
-    LnrBrdT& LnrBrd() { return LnrBrd_; }
-    const FenPnlState& PnlState() const { return pnl_; }
-    FenPnlState& PnlState() { return pnl_; }
+    // The editor core: the position, its history and the drag in progress.
+    Editor& GetEditor() { return editor_; }
+    const LnrBrdT& LnrBrd() const { return editor_.Board(); }
+    const FenPnlState& PnlState() const { return editor_.Settings(); }
     const std::string& FenBuff() const { return FenBuff_; }
     bool WithNum() const { return WithNum_; }
     Canvas& WindowCanvas() { return *canvas_; }
@@ -185,14 +175,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the editor changed, shown: the board drawn, the panel filled in, the
+    // counts and the status line brought up to date, the undo commands enabled.
+    void EditorChanged(const EditorChange& change) override;
+    // The whole position shown, whatever changed (at the creation of the window).
+    void ShowWholePosition();
     void ReportError(const std::string& cp932);
-    void ConnectPanel();    // tform1_panel.cpp
-    void ConnectCommands(); // tform1.cpp: buttons and menu items to their handlers
-    void SetUpStatusLine(); // tform1_status.cpp
+    void ConnectPanel();      // tform1_panel.cpp
+    void ConnectCommands();   // tform1.cpp: buttons and menu items to their handlers
+    void ConnectClientArea(); // tform1_drag.cpp: the client area's mouse and paint signals
+    void SetUpStatusLine();   // tform1_status.cpp
     int StatusLineHeight() const;
-    void ShowFlipCommand(); // tform1_board.cpp: the turn command's state and hint
-    void ResetHistory();    // tform1_history.cpp: an empty history at the position now
-    void ShowHistoryState();
+    void ShowFlipCommand();  // tform1_board.cpp: the turn command's state and hint
+    void ShowHistoryState(); // tform1_history.cpp: undo and redo enabled as they can act
     void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
 
     AppContext& ctx_;
@@ -200,23 +195,18 @@ private:
     std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
     StatusLine* status_ = nullptr;   // owned by the window
 
-    LnrBrdT LnrBrd_{};     // the linear board: the pieces of the position
-    FenPnlState pnl_;      // the settings the FEN panel shows
-    std::string FenBuff_;  // the FEN buffer: the FEN line built last
-    bool WithNum_ = false; // the text diagram is copied with the counts line
-    bool syncing_ = false; // set while SyncPanel writes to the controls
-    bool closing_ = false; // set while FormClose runs (its box may be open)
-    EditHistory history_;
+    Editor editor_;           // the position, its history and the drag in progress
+    std::string FenBuff_;     // the FEN buffer: the FEN line built last
+    bool WithNum_ = false;    // the text diagram is copied with the counts line
+    bool syncing_ = false;    // set while SyncPanel writes to the controls
+    bool closing_ = false;    // set while FormClose runs (its box may be open)
     bool twinAsked_ = false;  // a twin canvas is to be made
     bool twinFailed_ = false; // the set's twin could not be read for the screen
 
-    // Drag state.
-    PieceCode DragPc_ = PcEmpty;     // the piece being dragged; PcEmpty: no drag
-    int DragFrom_ = 0;               // the square it came from; 0 for the piece box
-    PieceCode DragLifted_ = PcEmpty; // what the press took off DragFrom_ (PcEmpty: nothing)
-    int DragDX_ = 0, DragDY_ = 0;    // from the pointer to the dragged picture's corner
-    Rect DragRect_;                  // where the dragged picture covers the window now
-    Rect DragPcRect_;                // the dragged piece's cell in the pieces bitmap
+    // The dragged piece's picture; which piece and from where is the editor's.
+    int DragDX_ = 0, DragDY_ = 0; // from the pointer to the dragged picture's corner
+    Rect DragRect_;               // where the dragged picture covers the window now
+    Rect DragPcRect_;             // the dragged piece's cell in the pieces bitmap
 };
 
 } // namespace kivo

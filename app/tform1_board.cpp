@@ -37,11 +37,11 @@ void TForm1::AdjustWdnwSizeAndLocOfPcsCount() {
 }
 
 void TForm1::InnerDrawBrd() {
-    kivo::InnerDrawBrd(ctx_.imgSpec, LnrBrd_);
+    kivo::InnerDrawBrd(ctx_.imgSpec, editor_.Board());
 }
 
 void TForm1::DrawTheBrd() {
-    kivo::DrawTheBrd(*canvas_, ctx_.imgSpec, LnrBrd_);
+    kivo::DrawTheBrd(*canvas_, ctx_.imgSpec, editor_.Board());
     Client()->ShowCanvasChanges();
 }
 
@@ -75,7 +75,7 @@ void TForm1::AskForTwinCanvas() {
 }
 
 void TForm1::UseTwinCanvas() {
-    if (canvas_->HasTwin() || DragPc_ != PcEmpty || twinFailed_ || !ctx_.imgSpec.TwinNamed())
+    if (canvas_->HasTwin() || editor_.Dragging() || twinFailed_ || !ctx_.imgSpec.TwinNamed())
         return;
     try {
         LoadTwinPictures();
@@ -89,7 +89,7 @@ void TForm1::UseTwinCanvas() {
 
 void TForm1::miFlipBoardClick() {
     // Not while a piece is dragged: the pixels kept under it belong to the old view.
-    if (DragPc_ != PcEmpty || !ctx_.imgSpec.CanFlip()) {
+    if (editor_.Dragging() || !ctx_.imgSpec.CanFlip()) {
         ShowFlipCommand(); // the check mark as it was
         return;
     }

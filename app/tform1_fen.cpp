@@ -3,19 +3,15 @@
 
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/qtcodec.h"
 #include "textdiag/txtdiacopy.h"
 #include "textdiag/txtdiaread.h"
 #include "ui_tform1.h"
 
 namespace kivo {
 
-void TForm1::Epd2Buff() {
-    FenBuff_ = kivo::Epd2Buff(LnrBrd_, pnl_);
-}
-
 void TForm1::FEN2Buff() {
-    kivo::FEN2Buff(LnrBrd_, pnl_, ctx_.textDiag.BefFEN, ctx_.textDiag.AftFEN, FenBuff_);
+    kivo::FEN2Buff(editor_.Board(), editor_.Settings(), ctx_.textDiag.BefFEN, ctx_.textDiag.AftFEN,
+                   FenBuff_);
 }
 
 void TForm1::BBtnCopyFENClick() {
@@ -28,27 +24,13 @@ void TForm1::BtnFENPasteClick() {
     IClipboard& clipboard = *ctx_.platform.clipboard;
     if (!clipboard.HasText()) return;
     PasteFENText(clipboard.GetText());
-    PositionEdited();
 }
 
 void TForm1::PasteFENText(const std::string& cp932) {
     // A FEN record (also where the plain reading gives up, after a date or in a
     // link), else a text diagram of the loaded template.
-    FenReadResult r = ReadPaste(ctx_.textDiag, cp932).read;
-    switch (r.outcome) {
-    case FenReadResult::Outcome::Nothing:
-        return;
-    case FenReadResult::Outcome::Not64Squares:
+    if (editor_.Paste(cp932, ctx_.textDiag) == PasteOutcome::Not64Squares)
         ctx_.platform.messages->Error(this, Not64SqrsMessage());
-        return;
-    case FenReadResult::Outcome::Applied:
-        break;
-    }
-    LnrBrd_ = r.brd;
-    pnl_ = std::move(r.pnl);
-    SyncPanel();
-    DrawTheBrd();
-    CountAndShowPcNumbers();
 }
 
 void TForm1::CopyTxtDiaFEN(bool append) {
@@ -59,11 +41,11 @@ void TForm1::CopyTxtDiaFEN(bool append) {
     // TextDiag.txt.
     const bool bk = ctx_.imgSpec.geo.Flipped && ctx_.textDiagBk;
     const std::vector<std::string> work =
-        MakeTxtDia(bk ? *ctx_.textDiagBk : ctx_.textDiag, LnrBrd_);
+        MakeTxtDia(bk ? *ctx_.textDiagBk : ctx_.textDiag, editor_.Board());
     FEN2Buff();
-    std::string text =
-        TxtDiaText(work, WithNum_, ctx_.textDiag, FromQString(ui_->SttTxtNumWt->text()),
-                   FromQString(ui_->SttTxtNumBk->text()), FenBuff_);
+    const PcCounts counts = CountPcs(editor_.Board());
+    std::string text = TxtDiaText(work, WithNum_, ctx_.textDiag, std::to_string(counts.white),
+                                  std::to_string(counts.black), FenBuff_);
     IClipboard& clipboard = *ctx_.platform.clipboard;
     if (append) text.insert(0, clipboard.GetText());
     clipboard.SetText(text);

@@ -1,7 +1,7 @@
-// The settings panel: the record pnl_ holds the settings and their marks, the
-// controls show them. SyncPanel writes the record to the controls in one place;
-// the controls' own signals bring the user's clicks and typing back into the
-// record. The mark of a control goes when a mouse button is pressed on it.
+// The settings panel: the editor holds the settings and their marks, the controls
+// show them. SyncPanel writes the editor's settings to the controls in one place;
+// the controls' own signals hand the user's clicks and typing to the editor. The
+// mark of a control goes when a mouse button is pressed on it.
 #include "app/tform1.h"
 
 #include "app/kivoedit.h"
@@ -94,32 +94,33 @@ void TurnOff(QRadioButton* button) {
 
 void TForm1::SyncPanel() {
     Ui::TForm1& ui = *ui_;
+    const FenPnlState& pnl = editor_.Settings();
     const bool wasSyncing = syncing_;
     syncing_ = true;
 
     // Side to move: at most one on, both off allowed.
-    if (pnl_.RBtnWtToMove) {
+    if (pnl.RBtnWtToMove) {
         ui.RBtnWtToMove->setChecked(true);
-    } else if (pnl_.RBtnBkToMove) {
+    } else if (pnl.RBtnBkToMove) {
         ui.RBtnBkToMove->setChecked(true);
     }
-    if (!pnl_.RBtnWtToMove) TurnOff(ui.RBtnWtToMove);
-    if (!pnl_.RBtnBkToMove) TurnOff(ui.RBtnBkToMove);
+    if (!pnl.RBtnWtToMove) TurnOff(ui.RBtnWtToMove);
+    if (!pnl.RBtnBkToMove) TurnOff(ui.RBtnBkToMove);
 
-    ui.ChBoxCstlBkQ->setChecked(pnl_.ChBoxCstlBkQ);
-    ui.ChBoxCstlBkK->setChecked(pnl_.ChBoxCstlBkK);
-    ui.ChBoxCstlWtQ->setChecked(pnl_.ChBoxCstlWtQ);
-    ui.ChBoxCstlWtK->setChecked(pnl_.ChBoxCstlWtK);
+    ui.ChBoxCstlBkQ->setChecked(pnl.ChBoxCstlBkQ);
+    ui.ChBoxCstlBkK->setChecked(pnl.ChBoxCstlBkK);
+    ui.ChBoxCstlWtQ->setChecked(pnl.ChBoxCstlWtQ);
+    ui.ChBoxCstlWtK->setChecked(pnl.ChBoxCstlWtK);
 
     auto setText = [](QLineEdit* edit, const std::string& text) {
         const QString q = ToQString(text);
         if (edit->text() != q) edit->setText(q);
     };
-    setText(ui.EdEnPssnTgt, pnl_.EdEnPssnTgt);
-    setText(ui.EdHalfMove, pnl_.EdHalfMove);
-    setText(ui.Ed1stMoveNum, pnl_.Ed1stMoveNum);
+    setText(ui.EdEnPssnTgt, pnl.EdEnPssnTgt);
+    setText(ui.EdHalfMove, pnl.EdHalfMove);
+    setText(ui.Ed1stMoveNum, pnl.Ed1stMoveNum);
 
-    const FenPnlMarks& m = pnl_.marks;
+    const FenPnlMarks& m = pnl.marks;
     ShowMark(ui.RBtnWtToMove, QPalette::WindowText, m.RBtnWtToMove);
     ShowMark(ui.RBtnBkToMove, QPalette::WindowText, m.RBtnBkToMove);
     ShowMark(ui.ChBoxCstlBkQ, QPalette::WindowText, m.ChBoxCstlBkQ);
@@ -128,54 +129,39 @@ void TForm1::SyncPanel() {
     ShowMark(ui.ChBoxCstlWtK, QPalette::WindowText, m.ChBoxCstlWtK);
     ShowMark(ui.EdEnPssnTgt, QPalette::Text, m.EdEnPssnTgt);
 
-    // What a control cannot hold (both side buttons on, a text beyond the field's
-    // length limit) is taken back as the control shows it, so the record and the
-    // panel never disagree.
-    pnl_.RBtnWtToMove = ui.RBtnWtToMove->isChecked();
-    pnl_.RBtnBkToMove = ui.RBtnBkToMove->isChecked();
-    pnl_.EdEnPssnTgt = FromQString(ui.EdEnPssnTgt->text());
-    pnl_.EdHalfMove = FromQString(ui.EdHalfMove->text());
-    pnl_.Ed1stMoveNum = FromQString(ui.Ed1stMoveNum->text());
-
     syncing_ = wasSyncing;
-    UpdateStatusLine();
 }
 
 void TForm1::ConnectPanel() {
     Ui::TForm1& ui = *ui_;
 
-    // The user's clicks and typing go into the record.
-    // Each change is an edit: a click (with the mark its press cleared) is one
-    // step; turning one side-to-move button on turns the other off first, and
-    // the step is recorded when the new one is on. A run of typing in one field
-    // is one step.
-    auto follow = [this](QAbstractButton* button, bool FenPnlState::*field, EditRun run) {
-        connect(button, &QAbstractButton::toggled, this, [this, field, run](bool on) {
-            if (syncing_) return;
-            pnl_.*field = on;
-            UpdateStatusLine();
-            if (run == EditRun::SideToMove && !on) return;
-            PositionEdited(run);
-            history_.EndRun();
+    // The user's clicks and typing go to the editor; the settings the program sets
+    // (SyncPanel) do not come back. Turning one side-to-move button on turns the
+    // other off first: the editor hears of the one turned on.
+    auto side = [this](QAbstractButton* button, Side s) {
+        connect(button, &QAbstractButton::toggled, this, [this, s](bool on) {
+            if (!syncing_ && on) editor_.SetSideToMove(s);
         });
     };
-    follow(ui.RBtnWtToMove, &FenPnlState::RBtnWtToMove, EditRun::SideToMove);
-    follow(ui.RBtnBkToMove, &FenPnlState::RBtnBkToMove, EditRun::SideToMove);
-    follow(ui.ChBoxCstlWtK, &FenPnlState::ChBoxCstlWtK, EditRun::CstlWtK);
-    follow(ui.ChBoxCstlWtQ, &FenPnlState::ChBoxCstlWtQ, EditRun::CstlWtQ);
-    follow(ui.ChBoxCstlBkK, &FenPnlState::ChBoxCstlBkK, EditRun::CstlBkK);
-    follow(ui.ChBoxCstlBkQ, &FenPnlState::ChBoxCstlBkQ, EditRun::CstlBkQ);
-    auto followText = [this](QLineEdit* edit, std::string FenPnlState::*field, EditRun run) {
-        connect(edit, &QLineEdit::textChanged, this, [this, field, run](const QString& text) {
-            if (syncing_) return;
-            pnl_.*field = FromQString(text);
-            UpdateStatusLine();
-            PositionEdited(run);
+    side(ui.RBtnWtToMove, Side::White);
+    side(ui.RBtnBkToMove, Side::Black);
+    auto castling = [this](QAbstractButton* box, CstlRight right) {
+        connect(box, &QAbstractButton::toggled, this, [this, right](bool on) {
+            if (!syncing_) editor_.SetCastling(right, on);
         });
     };
-    followText(ui.EdEnPssnTgt, &FenPnlState::EdEnPssnTgt, EditRun::EnPssnTgt);
-    followText(ui.EdHalfMove, &FenPnlState::EdHalfMove, EditRun::HalfMove);
-    followText(ui.Ed1stMoveNum, &FenPnlState::Ed1stMoveNum, EditRun::FirstMoveNum);
+    castling(ui.ChBoxCstlWtK, CstlRight::WtK);
+    castling(ui.ChBoxCstlWtQ, CstlRight::WtQ);
+    castling(ui.ChBoxCstlBkK, CstlRight::BkK);
+    castling(ui.ChBoxCstlBkQ, CstlRight::BkQ);
+    auto text = [this](QLineEdit* edit, void (Editor::*set)(std::string_view)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& t) {
+            if (!syncing_) (editor_.*set)(FromQString(t));
+        });
+    };
+    text(ui.EdEnPssnTgt, &Editor::SetEnPassantText);
+    text(ui.EdHalfMove, &Editor::SetHalfMoveText);
+    text(ui.Ed1stMoveNum, &Editor::SetMoveNumberText);
 
     // Typing filters: typed characters only; text set by the program is not judged.
     ui.EdHalfMove->SetCharFilter([](QChar c) { return CounterCharOk(c.unicode()); });
@@ -200,100 +186,57 @@ void TForm1::ConnectPanel() {
     events->OnExit(ui.EdHalfMove, [this] { EdHalfMoveExit(); });
     events->OnExit(ui.Ed1stMoveNum, [this] { Ed1stMoveNumExit(); });
     // Leaving the en-passant field ends its run of typing.
-    events->OnExit(ui.EdEnPssnTgt, [this] { history_.EndRun(); });
+    events->OnExit(ui.EdEnPssnTgt, [this] { editor_.LeaveEnPassant(); });
 
     SyncPanel();
 }
 
 void TForm1::InitLnrBrd() {
-    InitBoard(LnrBrd_);
-    InitSettings(pnl_);
-    SyncPanel();
-    CountAndShowPcNumbers();
+    editor_.Reset();
 }
 
 void TForm1::ClrLnrBrd() {
-    ClearBoard(LnrBrd_);
-    ClearSettings(pnl_);
-    SyncPanel();
-    CountAndShowPcNumbers();
-}
-
-void TForm1::SetFenPnlColorNorm() {
-    kivo::SetFenPnlColorNorm(pnl_);
-    SyncPanel();
+    editor_.Clear();
 }
 
 void TForm1::BtnIniArryClick() {
     InitLnrBrd();
-    DrawTheBrd();
-    PositionEdited();
 }
 
 void TForm1::BtnClrClick() {
     ClrLnrBrd();
-    DrawTheBrd();
-    PositionEdited();
 }
 
-// The tidying on exit belongs to the field's run of typing, which it ends.
 void TForm1::EdHalfMoveExit() {
-    pnl_.EdHalfMove = DelLeadingZeros(pnl_.EdHalfMove);
-    SyncPanel();
-    PositionEdited(EditRun::HalfMove);
-    history_.EndRun();
+    editor_.LeaveHalfMove();
 }
 
 void TForm1::Ed1stMoveNumExit() {
-    pnl_.Ed1stMoveNum = DelLeadingZeros(pnl_.Ed1stMoveNum);
-    SyncPanel();
-    PositionEdited(EditRun::FirstMoveNum);
-    history_.EndRun();
+    editor_.LeaveMoveNumber();
 }
 
-// A press that clears a mark starts a step, which the change the click makes
-// joins; a press that only clears the mark is a step by itself. A press in the
-// en-passant field joins the field's run of typing.
 void TForm1::EdEnPssnTgtMouseDown() {
-    pnl_.marks.EdEnPssnTgt = false;
-    SyncPanel();
-    PositionEdited(EditRun::EnPssnTgt);
+    editor_.PressEnPassant();
 }
 
 void TForm1::ChBoxCstlWtKMouseDown() {
-    history_.EndRun();
-    pnl_.marks.ChBoxCstlWtK = false;
-    SyncPanel();
-    PositionEdited(EditRun::CstlWtK);
+    editor_.PressCastling(CstlRight::WtK);
 }
 
 void TForm1::ChBoxCstlWtQMouseDown() {
-    history_.EndRun();
-    pnl_.marks.ChBoxCstlWtQ = false;
-    SyncPanel();
-    PositionEdited(EditRun::CstlWtQ);
+    editor_.PressCastling(CstlRight::WtQ);
 }
 
 void TForm1::ChBoxCstlBkKMouseDown() {
-    history_.EndRun();
-    pnl_.marks.ChBoxCstlBkK = false;
-    SyncPanel();
-    PositionEdited(EditRun::CstlBkK);
+    editor_.PressCastling(CstlRight::BkK);
 }
 
 void TForm1::ChBoxCstlBkQMouseDown() {
-    history_.EndRun();
-    pnl_.marks.ChBoxCstlBkQ = false;
-    SyncPanel();
-    PositionEdited(EditRun::CstlBkQ);
+    editor_.PressCastling(CstlRight::BkQ);
 }
 
 void TForm1::RBtnBkToMoveMouseDown() {
-    history_.EndRun();
-    pnl_.marks.RBtnWtToMove = false;
-    pnl_.marks.RBtnBkToMove = false;
-    SyncPanel();
-    PositionEdited(EditRun::SideToMove);
+    editor_.PressSideToMove();
 }
 
 } // namespace kivo

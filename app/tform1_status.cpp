@@ -33,10 +33,11 @@ int TForm1::StatusLineHeight() const {
 void TForm1::UpdateStatusLine() {
     if (status_ == nullptr) return;
     // The FEN as the writer builds it, without the template's wrapping texts.
-    status_->SetFen(ToQString(kivo::FEN2Buff(LnrBrd_, pnl_, {}, {})));
+    status_->SetFen(ToQString(kivo::FEN2Buff(editor_.Board(), editor_.Settings(), {}, {})));
     std::vector<StatusLine::Warning> shown;
-    for (const PosWarning& w : CheckPosition(LnrBrd_, pnl_))
-        shown.emplace_back(ToQString(WarningShort(w)), ToQString(WarningSentence(w, pnl_)));
+    for (const PosWarning& w : CheckPosition(editor_.Board(), editor_.Settings()))
+        shown.emplace_back(ToQString(WarningShort(w)),
+                           ToQString(WarningSentence(w, editor_.Settings())));
     status_->SetWarnings(shown);
 }
 

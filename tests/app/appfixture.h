@@ -68,6 +68,12 @@ public:
     std::unique_ptr<TForm1> form;
 };
 
+// Puts a whole position in place through the editor, as one edit; the window shows
+// it as it shows any edit.
+inline void Load(TForm1& form, const LnrBrdT& brd, const FenPnlState& pnl) {
+    form.GetEditor().Load(PositionSnapshot{brd, pnl});
+}
+
 class AppFixture : public ::testing::Test, public AppHarness {
 protected:
     void SetUp() override { CreateForm(); }

@@ -99,9 +99,10 @@ TEST(WindowDrawing, BoardAndPieceBoxReachTheScreen) {
     EXPECT_EQ(canvas.pixel(box.Right - 1, box.Top), qRgb(255, 255, 255));
 
     // A change of position goes to the board picture and to the screen.
-    form.LnrBrd()[SqE1] = PcEmpty;
-    form.LnrBrd()[SqrName2Index("e4")] = WtKing;
-    form.DrawTheBrd();
+    PositionSnapshot moved = form.Snapshot();
+    moved.brd[SqE1] = PcEmpty;
+    moved.brd[SqrName2Index("e4")] = WtKing;
+    form.GetEditor().Load(moved);
     const Point e4 = SqrLoc(spec.geo, SqrName2Index("e4"));
     const QRgb lightKing = spec.PcsBmp.pixel(12 * 32 + 3, 3);
     EXPECT_EQ(spec.BrdBmp.pixel(e4.x + 3, e4.y + 3), lightKing);

@@ -68,11 +68,7 @@ protected:
 
     // A position and settings to start from, shown as a paste would leave them.
     void Setup(const LnrBrdT& brd, const char* state) {
-        Form().LnrBrd() = brd;
-        Form().DrawTheBrd();
-        Form().PnlState() = State(state);
-        Form().SyncPanel();
-        Form().CountAndShowPcNumbers();
+        test::Load(Form(), brd, State(state));
         Form().Client()->ShowCanvasChanges();
     }
     void ExpectCounts(int white, int black) {

@@ -39,10 +39,7 @@ protected:
     }
 
     // Puts a state into the record and shows it, as the drag editor does.
-    void ShowState(const char* state) {
-        Form().PnlState() = test::State(state);
-        Form().SyncPanel();
-    }
+    void ShowState(const char* state) { test::Load(Form(), Form().LnrBrd(), test::State(state)); }
 
     void ClickCopyBoth(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         ReleaseButton* b = Controls().BitBtnCopyBoth;

@@ -39,7 +39,9 @@ TEST_F(FilesTest, PositionWithJapaneseWrappersSurvivesARestart) {
     ctx.textDiag.BefFEN = Sj("【局面】 [FEN \"");
     ctx.textDiag.AftFEN = Sj("\"] 終わり");
     Form().PasteFENText(SicilianFen);
-    Form().PnlState().marks.EdEnPssnTgt = true; // marks are not stored
+    PositionSnapshot marked = Form().Snapshot();
+    marked.pnl.marks.EdEnPssnTgt = true; // marks are not stored
+    Form().GetEditor().Load(marked);
     Store();
     EXPECT_EQ(test::ReadFile(LastEditing()),
               ctx.textDiag.BefFEN + SicilianFen + ctx.textDiag.AftFEN + "\r\n");
@@ -137,23 +139,23 @@ TEST_F(FilesTest, FileStoredWithTheOldTagWrapperStillRestores) {
 TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
     const struct {
         const char* what;
-        void (*change)(TForm1&);
+        void (*change)(PositionSnapshot&);
         void (*check)(const FenPnlState&);
     } cases[] = {
         {"neither side to move -> White",
-         [](TForm1& f) {
-             f.PnlState().RBtnWtToMove = false;
-             f.PnlState().RBtnBkToMove = false;
+         [](PositionSnapshot& p) {
+             p.pnl.RBtnWtToMove = false;
+             p.pnl.RBtnBkToMove = false;
          },
          [](const FenPnlState& s) {
              EXPECT_TRUE(s.RBtnWtToMove);
              EXPECT_FALSE(s.RBtnBkToMove);
          }},
         {"castling box on with the king off home -> off",
-         [](TForm1& f) {
-             f.LnrBrd()[SqE1] = PcEmpty;
-             f.LnrBrd()[SqrName2Index("d2")] = WtKing;
-             f.PnlState().ChBoxCstlWtK = f.PnlState().ChBoxCstlWtQ = true;
+         [](PositionSnapshot& p) {
+             p.brd[SqE1] = PcEmpty;
+             p.brd[SqrName2Index("d2")] = WtKing;
+             p.pnl.ChBoxCstlWtK = p.pnl.ChBoxCstlWtQ = true;
          },
          [](const FenPnlState& s) {
              EXPECT_FALSE(s.ChBoxCstlWtK);
@@ -162,12 +164,12 @@ TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
              EXPECT_TRUE(s.ChBoxCstlBkQ);
          }},
         {"empty en-passant text -> counters 0 and 1",
-         [](TForm1& f) {
-             f.PnlState().RBtnWtToMove = false;
-             f.PnlState().RBtnBkToMove = true;
-             f.PnlState().EdEnPssnTgt = "";
-             f.PnlState().EdHalfMove = "7";
-             f.PnlState().Ed1stMoveNum = "33";
+         [](PositionSnapshot& p) {
+             p.pnl.RBtnWtToMove = false;
+             p.pnl.RBtnBkToMove = true;
+             p.pnl.EdEnPssnTgt = "";
+             p.pnl.EdHalfMove = "7";
+             p.pnl.Ed1stMoveNum = "33";
          },
          [](const FenPnlState& s) {
              EXPECT_TRUE(s.RBtnBkToMove);
@@ -179,7 +181,9 @@ TEST_F(FilesTest, SettingsComeBackAsThePasteReadsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Form().BtnIniArryClick();
-        c.change(Form());
+        PositionSnapshot p = Form().Snapshot();
+        c.change(p);
+        Form().GetEditor().Load(p);
         Store();
         const LnrBrdT board = Form().LnrBrd();
         Restart();

@@ -121,8 +121,9 @@ TEST_F(Flip, DragsLandOnTheSquaresDrawnUnderThePointer) {
     EXPECT_EQ(Form().LnrBrd()[SqH8], WtQueen);
     // A pawn from e2 (column 3, row 1 seen from Black) to e4 (column 3, row 3):
     // the double step sets the en-passant square as always.
-    Form().LnrBrd()[SqrName2Index("e2")] = WtPawn;
-    Form().DrawTheBrd();
+    PositionSnapshot withPawn = Form().Snapshot();
+    withPawn.brd[SqrName2Index("e2")] = WtPawn;
+    Form().GetEditor().Load(withPawn);
     DragTo(Drawn(3, 1), Drawn(3, 3));
     EXPECT_EQ(Form().LnrBrd()[SqrName2Index("e4")], WtPawn);
     EXPECT_EQ(Form().PnlState().EdEnPssnTgt, "e3");

@@ -29,10 +29,7 @@ class Panel : public test::AppFixture {
 protected:
     Ui::TForm1& ui() { return Controls(); }
     // Puts a state into the record and shows it, as the drag editor does.
-    void Show(const char* state) {
-        Form().PnlState() = State(state);
-        Form().SyncPanel();
-    }
+    void Show(const char* state) { test::Load(Form(), Form().LnrBrd(), State(state)); }
     // A real press of a mouse button on a control, and its release.
     static void Press(QWidget* w, Qt::MouseButton button) {
         QTest::mousePress(w, button, {}, QPoint(5, w->height() / 2));
@@ -70,12 +67,6 @@ TEST_F(Panel, ResetButtonsSetValuesAndClearMarks) {
     ExpectPanel(Form(), GameStart);
 }
 
-TEST_F(Panel, ColorNormClearsOnlyMarks) {
-    Show("W0 B1* K0* Q1 k1* q0 ep:a3* 5 9");
-    Form().SetFenPnlColorNorm();
-    ExpectPanel(Form(), "W0 B1 K0 Q1 k1 q0 ep:a3 5 9");
-}
-
 TEST_F(Panel, RecordShowsInEveryControl) {
     for (const char* s : {"W1* B0 K0 Q1* k0* q1 ep:e3* 12 40", "W0 B1* K1* Q0 k1 q0* ep:- 0 1",
                           "W0 B0 K0 Q0 k0 q0 ep: 0012 1", GameStart, Cleared}) {
@@ -86,8 +77,7 @@ TEST_F(Panel, RecordShowsInEveryControl) {
 
 TEST_F(Panel, WhatAControlCannotHoldIsTakenBack) {
     FenPnlState s = State("W1 B1 K0 Q0 k0 q0 ep:e36 12345678901 1");
-    Form().PnlState() = s;
-    Form().SyncPanel();
+    test::Load(Form(), Form().LnrBrd(), s);
     // One side button only; the texts cut at the fields' length limits.
     ExpectPanel(Form(), "W1 B0 K0 Q0 k0 q0 ep:e3 1234567890 1");
 }

@@ -543,16 +543,16 @@ TEST_F(AppFixture, PieceCountsShowDecimalNumbers) {
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("16"));
     EXPECT_EQ(Controls().SttTxtNumBk->text(), QStringLiteral("16"));
 
-    LnrBrdT& brd = Form().LnrBrd();
+    LnrBrdT brd = Form().LnrBrd();
     ClearBoard(brd);
     for (int i = SqA1; i <= SqH8; ++i)
         if (brd[i] != PcOffBrd) brd[i] = WtQueen;
     brd[SqA1] = BkPawn;
-    Form().CountAndShowPcNumbers();
+    test::Load(Form(), brd, Form().PnlState());
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("63"));
     EXPECT_EQ(Controls().SttTxtNumBk->text(), QStringLiteral("1"));
     ClearBoard(brd);
-    Form().CountAndShowPcNumbers();
+    test::Load(Form(), brd, Form().PnlState());
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("0"));
     EXPECT_EQ(Controls().SttTxtNumBk->text(), QStringLiteral("0"));
 }

@@ -1,0 +1,265 @@
+#include "editor/editor.h"
+
+#include "textdiag/txtdiaread.h"
+
+#include <utility>
+
+namespace kivo {
+
+namespace {
+
+// The step a setting's change belongs to: a click and the press before it, or a
+// run of typing in one field, is one step.
+EditRun RunOf(CstlRight right) {
+    switch (right) {
+    case CstlRight::WtK:
+        return EditRun::CstlWtK;
+    case CstlRight::WtQ:
+        return EditRun::CstlWtQ;
+    case CstlRight::BkK:
+        return EditRun::CstlBkK;
+    case CstlRight::BkQ:
+        break;
+    }
+    return EditRun::CstlBkQ;
+}
+
+bool SameValues(const FenPnlState& a, const FenPnlState& b) {
+    return a.RBtnWtToMove == b.RBtnWtToMove && a.RBtnBkToMove == b.RBtnBkToMove &&
+           a.ChBoxCstlWtK == b.ChBoxCstlWtK && a.ChBoxCstlWtQ == b.ChBoxCstlWtQ &&
+           a.ChBoxCstlBkK == b.ChBoxCstlBkK && a.ChBoxCstlBkQ == b.ChBoxCstlBkQ &&
+           a.EdEnPssnTgt == b.EdEnPssnTgt && a.EdHalfMove == b.EdHalfMove &&
+           a.Ed1stMoveNum == b.Ed1stMoveNum;
+}
+
+// The settings as the panel can hold them: one side-to-move button on at most (White
+// when both are asked for), each text no longer than its field.
+void FitToPanel(FenPnlState& s) {
+    if (s.RBtnWtToMove) s.RBtnBkToMove = false;
+    if (s.EdEnPssnTgt.size() > EnPssnMaxLen) s.EdEnPssnTgt.resize(EnPssnMaxLen);
+    if (s.EdHalfMove.size() > CounterMaxLen) s.EdHalfMove.resize(CounterMaxLen);
+    if (s.Ed1stMoveNum.size() > CounterMaxLen) s.Ed1stMoveNum.resize(CounterMaxLen);
+}
+
+} // namespace
+
+Editor::Editor() {
+    InitBoard(pos_.brd);
+    InitSettings(pos_.pnl);
+    history_.Reset(pos_);
+}
+
+template <class F> void Editor::Edit(EditRun run, F&& edit) {
+    const PositionSnapshot before = pos_;
+    edit();
+    EditorChange change;
+    change.history = history_.Commit(pos_, run);
+    Tell(before, change);
+}
+
+void Editor::Tell(const PositionSnapshot& before, EditorChange change) {
+    for (int rank = 0; rank < 8; ++rank)
+        for (int file = 0; file < 8; ++file) {
+            const int sq = SqrOf(file, rank);
+            if (before.brd[sq] != pos_.brd[sq]) change.squares |= SquareBit(sq);
+        }
+    change.settings = change.settings || !SameValues(before.pnl, pos_.pnl);
+    change.marks = change.marks || before.pnl.marks != pos_.pnl.marks;
+    if (observer_ != nullptr && change.Any()) observer_->EditorChanged(change);
+}
+
+// --- Whole positions ---
+
+PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td) {
+    FenReadResult r = ReadPaste(td, cp932Text).read;
+    switch (r.outcome) {
+    case FenReadResult::Outcome::Nothing:
+        return PasteOutcome::Nothing;
+    case FenReadResult::Outcome::Not64Squares:
+        return PasteOutcome::Not64Squares;
+    case FenReadResult::Outcome::Applied:
+        break;
+    }
+    FitToPanel(r.pnl);
+    Edit(EditRun::None, [&] {
+        pos_.brd = r.brd;
+        pos_.pnl = std::move(r.pnl);
+    });
+    return PasteOutcome::Applied;
+}
+
+void Editor::Reset() {
+    Edit(EditRun::None, [this] {
+        InitBoard(pos_.brd);
+        InitSettings(pos_.pnl);
+    });
+}
+
+void Editor::Clear() {
+    Edit(EditRun::None, [this] {
+        ClearBoard(pos_.brd);
+        ClearSettings(pos_.pnl);
+    });
+}
+
+void Editor::Load(const PositionSnapshot& position) {
+    Edit(EditRun::None, [&] {
+        pos_ = position;
+        FitToPanel(pos_.pnl);
+    });
+}
+
+// --- The drag ---
+
+PickUpResult Editor::PickUp(PieceCode boxPc, int sq, DragMods mods) {
+    // Another button pressed while a piece is dragged: the first drag goes on.
+    if (Dragging()) return PickUpResult{};
+    const PositionSnapshot before = pos_;
+    const PieceCode onSquare = IsSquare(sq) ? pos_.brd[sq] : PcEmpty;
+    const PickUpResult r = kivo::PickUp(pos_.brd, boxPc, sq, mods);
+    if (r.pc == PcEmpty) return r;
+    drag_.pc = r.pc;
+    drag_.from = r.from;
+    drag_.lifted = r.sourceEmptied ? onSquare : PcEmpty;
+    drag_.over = r.from != 0 ? r.from : -1;
+    drag_.start = before.brd;
+    EditorChange change;
+    change.drag = true;
+    Tell(before, change);
+    return r;
+}
+
+void Editor::MoveTo(int sq) {
+    if (!Dragging()) return;
+    if (!IsSquare(sq)) sq = -1;
+    if (sq == drag_.over) return;
+    drag_.over = sq;
+    EditorChange change;
+    change.drag = true;
+    Tell(pos_, change);
+}
+
+void Editor::Drop(int sq) {
+    if (!Dragging()) return;
+    const Drag drag = std::exchange(drag_, Drag{});
+    // What the whole drag changed, from the press on: a piece thrown away has left
+    // its square although the release writes no square.
+    const PositionSnapshot before{drag.start, pos_.pnl};
+    // Off the 64 squares the piece is thrown away; the castling rights follow the
+    // board either way.
+    ApplyDrop(pos_.brd, pos_.pnl, drag.pc, drag.from, sq);
+    EditorChange change;
+    change.drag = true;
+    change.history = history_.Commit(pos_);
+    Tell(before, change);
+}
+
+void Editor::CancelDrag() {
+    if (!Dragging()) return;
+    const Drag drag = std::exchange(drag_, Drag{});
+    const PositionSnapshot before = pos_;
+    if (drag.lifted != PcEmpty) pos_.brd[drag.from] = drag.lifted;
+    EditorChange change;
+    change.drag = true;
+    Tell(before, change);
+}
+
+void Editor::ChangeInPlace(int sq, DragMods mods) {
+    if (Dragging() || !IsSquare(sq)) return;
+    Edit(EditRun::None, [&] {
+        const PickUpResult r = kivo::PickUp(pos_.brd, PcEmpty, sq, mods);
+        if (r.pc != PcEmpty) ApplyDrop(pos_.brd, pos_.pnl, r.pc, r.from, sq);
+    });
+}
+
+// --- The settings ---
+
+void Editor::SetSideToMove(Side side) {
+    Edit(EditRun::SideToMove, [&] { kivo::SetSideToMove(pos_.pnl, side); });
+    history_.EndRun();
+}
+
+void Editor::SetCastling(CstlRight right, bool on) {
+    Edit(RunOf(right), [&] { CstlBox(pos_.pnl, right) = on; });
+    history_.EndRun();
+}
+
+void Editor::SetEnPassantText(std::string_view text) {
+    Edit(EditRun::EnPssnTgt, [&] { pos_.pnl.EdEnPssnTgt = std::string(text); });
+}
+
+void Editor::SetHalfMoveText(std::string_view text) {
+    Edit(EditRun::HalfMove, [&] { pos_.pnl.EdHalfMove = std::string(text); });
+}
+
+void Editor::SetMoveNumberText(std::string_view text) {
+    Edit(EditRun::FirstMoveNum, [&] { pos_.pnl.Ed1stMoveNum = std::string(text); });
+}
+
+void Editor::LeaveEnPassant() {
+    history_.EndRun();
+}
+
+// The tidying on exit belongs to the field's run of typing, which it ends.
+void Editor::LeaveHalfMove() {
+    Edit(EditRun::HalfMove, [this] { pos_.pnl.EdHalfMove = DelLeadingZeros(pos_.pnl.EdHalfMove); });
+    history_.EndRun();
+}
+
+void Editor::LeaveMoveNumber() {
+    Edit(EditRun::FirstMoveNum,
+         [this] { pos_.pnl.Ed1stMoveNum = DelLeadingZeros(pos_.pnl.Ed1stMoveNum); });
+    history_.EndRun();
+}
+
+// A press that clears a mark starts a step, which the change the click makes
+// joins; a press that only clears the mark is a step by itself. A press in the
+// en-passant field joins the field's run of typing.
+void Editor::PressSideToMove() {
+    history_.EndRun();
+    Edit(EditRun::SideToMove, [this] {
+        pos_.pnl.marks.RBtnWtToMove = false;
+        pos_.pnl.marks.RBtnBkToMove = false;
+    });
+}
+
+void Editor::PressCastling(CstlRight right) {
+    history_.EndRun();
+    Edit(RunOf(right), [&] { CstlMark(pos_.pnl, right) = false; });
+}
+
+void Editor::PressEnPassant() {
+    Edit(EditRun::EnPssnTgt, [this] { pos_.pnl.marks.EdEnPssnTgt = false; });
+}
+
+// --- Undo and redo ---
+
+void Editor::Undo() {
+    // While a piece is dragged the board is not settled: its square may be empty.
+    if (Dragging()) return;
+    const auto step = history_.Undo();
+    if (!step) return;
+    const PositionSnapshot before = std::exchange(pos_, *step);
+    EditorChange change;
+    change.history = true;
+    Tell(before, change);
+}
+
+void Editor::Redo() {
+    if (Dragging()) return;
+    const auto step = history_.Redo();
+    if (!step) return;
+    const PositionSnapshot before = std::exchange(pos_, *step);
+    EditorChange change;
+    change.history = true;
+    Tell(before, change);
+}
+
+void Editor::ResetHistory() {
+    history_.Reset(pos_);
+    EditorChange change;
+    change.history = true;
+    Tell(pos_, change);
+}
+
+} // namespace kivo

@@ -1,0 +1,154 @@
+// The editor core: the position being edited (the board, the nine settings and
+// their red marks), its undo history and the drag in progress, in one object.
+// Every change of the position is one of its commands, named after what the user
+// means: paste a text, reset, clear, pick a piece up, move it, drop it, change a
+// setting, undo. After each command the editor tells its one observer what
+// changed, once; the window listens and shows it. Plain C++: no toolkit type.
+#pragma once
+
+#include "position/board.h"
+#include "position/droprules.h"
+#include "position/history.h"
+#include "position/settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+struct TextDiag;
+
+// What one command changed. squares has bit (8 * rank + file) set for every
+// square whose piece changed (rank and file from 0, a1 is bit 0).
+struct EditorChange {
+    std::uint64_t squares = 0;
+    bool settings = false; // a value of the nine settings
+    bool marks = false;    // a red mark came or went
+    bool history = false;  // a step was recorded, undone or redone, or the history reset
+    bool drag = false;     // a drag began, ended, or moved to another square
+
+    bool Any() const { return squares != 0 || settings || marks || history || drag; }
+};
+
+// The bit of a square in EditorChange::squares.
+constexpr std::uint64_t SquareBit(int sq) {
+    return std::uint64_t{1} << (8 * RankOf(sq) + FileOf(sq));
+}
+
+class EditorObserver {
+public:
+    virtual void EditorChanged(const EditorChange& change) = 0;
+
+protected:
+    ~EditorObserver() = default;
+};
+
+// What a paste found.
+enum class PasteOutcome {
+    Nothing,      // no FEN and no diagram: nothing changed
+    Not64Squares, // a placement that does not describe 64 squares: nothing changed
+    Applied,      // the position read from the text is the position now
+};
+
+class Editor {
+public:
+    // The editor starts with the initial arrangement and the settings of a game's
+    // start, no marks, an empty history and no drag.
+    Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // The one observer; nullptr for none.
+    void SetObserver(EditorObserver* observer) { observer_ = observer; }
+
+    // --- The position ---
+    const LnrBrdT& Board() const { return pos_.brd; }
+    const FenPnlState& Settings() const { return pos_.pnl; }
+    const PositionSnapshot& Position() const { return pos_; }
+    const EditHistory& History() const { return history_; }
+
+    // --- Whole positions ---
+    // The text of a paste: a FEN record wherever it stands, else a text diagram of
+    // the template. A position read replaces the board and the settings, with no
+    // marks, and is one step.
+    PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td);
+    // The initial arrangement with the settings of a game's start (初期配置).
+    void Reset();
+    // The empty board with every setting off (盤面クリア).
+    void Clear();
+    // Puts a whole position in place, as one step (a settings text longer than its
+    // field holds is cut as the field would cut it).
+    void Load(const PositionSnapshot& position);
+
+    // --- The drag ---
+    // A press: boxPc is the piece of the piece box under the pointer (PcEmpty for
+    // none), sq the square under it (-1 for none). A piece lifted off the board
+    // leaves its square at once unless Ctrl is held. Returns the piece taken and
+    // where from; pc PcEmpty when no drag begins (also while one is under way).
+    PickUpResult PickUp(PieceCode boxPc, int sq, DragMods mods);
+    bool Dragging() const { return drag_.pc != PcEmpty; }
+    PieceCode DragPc() const { return drag_.pc; }
+    int DragFrom() const { return drag_.from; }
+    // The square the dragged piece is over now (-1: none).
+    int DragOver() const { return drag_.over; }
+    // The dragged piece is over another square (-1: off the board).
+    void MoveTo(int sq);
+    // The release over sq (-1: off the board, which throws the piece away): the
+    // drop rules, the settings by last touch and the castling rights; one step.
+    void Drop(int sq);
+    // Ends the drag as if the piece were put back where it came from: a piece lifted
+    // off the board stands there again, one from the piece box vanishes; the
+    // settings stay and no step is recorded.
+    void CancelDrag();
+    // Shift-click and Alt-click: the piece on sq changes its kind, its colour or
+    // both, as a press with those keys and a release on the same square do.
+    void ChangeInPlace(int sq, DragMods mods);
+
+    // --- The settings, as the user sets them in the panel ---
+    // A click on a side-to-move button turns it on and the other one off.
+    void SetSideToMove(Side side);
+    void SetCastling(CstlRight right, bool on);
+    // The text of a field as typed; a run of typing in one field is one step.
+    void SetEnPassantText(std::string_view text);
+    void SetHalfMoveText(std::string_view text);
+    void SetMoveNumberText(std::string_view text);
+    // The field loses the input focus: the number fields lose their leading zeros;
+    // the run of typing ends.
+    void LeaveEnPassant();
+    void LeaveHalfMove();
+    void LeaveMoveNumber();
+    // A mouse button pressed on a control: its mark goes (on either side-to-move
+    // button, the marks of both), whether or not the press changes the value.
+    void PressSideToMove();
+    void PressCastling(CstlRight right);
+    void PressEnPassant();
+
+    // --- Undo and redo ---
+    void Undo();
+    void Redo();
+    // Forgets every step: the position now is where the history starts.
+    void ResetHistory();
+
+private:
+    struct Drag {
+        PieceCode pc = PcEmpty;     // the piece being dragged; PcEmpty: no drag
+        int from = 0;               // the square it came from; 0 for the piece box
+        PieceCode lifted = PcEmpty; // what the press took off `from` (PcEmpty: nothing)
+        int over = -1;              // the square it is over now
+        LnrBrdT start{};            // the board before the press
+    };
+
+    // Runs an edit, records it in the history as a step of `run` (EditRun::None: a
+    // step of its own) and tells the observer what changed.
+    template <class F> void Edit(EditRun run, F&& edit);
+    // Tells the observer what differs from `before`, with the flags given.
+    void Tell(const PositionSnapshot& before, EditorChange change);
+
+    PositionSnapshot pos_;
+    EditHistory history_;
+    Drag drag_;
+    EditorObserver* observer_ = nullptr;
+};
+
+} // namespace kivo
