@@ -52,17 +52,9 @@ PieceCode ChgPcKind(PieceCode code) {
 }
 
 bool CstlHomeOk(const LnrBrdT& brd, CstlRight right) {
-    switch (right) {
-    case CstlRight::WtK:
-        return brd[SqE1] == WtKing && brd[SqH1] == WtRook;
-    case CstlRight::WtQ:
-        return brd[SqE1] == WtKing && brd[SqA1] == WtRook;
-    case CstlRight::BkK:
-        return brd[SqE8] == BkKing && brd[SqH8] == BkRook;
-    case CstlRight::BkQ:
-        return brd[SqE8] == BkKing && brd[SqA8] == BkRook;
-    }
-    return false;
+    const CstlSquares c = CstlSquaresOf(right);
+    const bool white = c.side == Side::White;
+    return brd[c.king] == (white ? WtKing : BkKing) && brd[c.rook] == (white ? WtRook : BkRook);
 }
 
 void InitBoard(LnrBrdT& brd) {

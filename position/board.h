@@ -115,6 +115,24 @@ PieceCode ChgPcKind(PieceCode code);
 
 // A castling right: White (Wt) or Black (Bk), king side (K) or queen side (Q).
 enum class CstlRight { WtK, WtQ, BkK, BkQ };
+// The four rights in the order the panel's castling boxes are visited: Black's
+// queen side first, White's king side last.
+inline constexpr CstlRight CstlRights[] = {CstlRight::BkQ, CstlRight::BkK, CstlRight::WtQ,
+                                           CstlRight::WtK};
+// The squares of a castling right: where its king and rook stand at home, and
+// where castling puts them.
+struct CstlSquares {
+    Side side;
+    int king, rook;     // the home squares
+    int kingTo, rookTo; // after castling
+};
+constexpr CstlSquares CstlSquaresOf(CstlRight right) {
+    const bool white = right == CstlRight::WtK || right == CstlRight::WtQ;
+    const bool kingSide = right == CstlRight::WtK || right == CstlRight::BkK;
+    const int home = white ? 0 : 7;
+    return {white ? Side::White : Side::Black, SqrOf(4, home), SqrOf(kingSide ? 7 : 0, home),
+            SqrOf(kingSide ? 6 : 2, home), SqrOf(kingSide ? 5 : 3, home)};
+}
 // True when the king and the rook of that right stand on their home squares.
 bool CstlHomeOk(const LnrBrdT& brd, CstlRight right);
 

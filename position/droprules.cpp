@@ -6,9 +6,11 @@ namespace kivo {
 
 namespace {
 
-// True when sq stands on the rank numbered 1..8 as on the board.
-constexpr bool OnRank(int sq, int rankNumber) {
-    return sq >= RankFirstSqr(rankNumber - 1) && sq <= RankLastSqr(rankNumber - 1);
+// The rank 1..8 of a square as the side counts it, from its own end of the board:
+// White's fourth rank is Black's fifth. 0 for what is no square (the piece box).
+constexpr int RelativeRank(int sq, Side side) {
+    if (!IsSquare(sq)) return 0;
+    return side == Side::White ? RankOf(sq) + 1 : 8 - RankOf(sq);
 }
 
 // True when from is the square straight behind sq for a pawn of the side, or one
@@ -18,48 +20,45 @@ constexpr bool JustBehind(int from, int sq, Side side) {
     return behind - FileStep <= from && from <= behind + FileStep;
 }
 
+// A pawn of the side dropped on sq: the double step sets the en-passant text, a
+// pawn from its fifth rank captures en passant, and one from just behind the last
+// rank becomes a queen.
+void PawnRules(LnrBrdT& brd, Side side, PieceCode& pc, int from, int sq, std::string& enPssn) {
+    const PieceCode enemyPawn = side == Side::White ? BkPawn : WtPawn;
+    if (RelativeRank(sq, side) == 4) {
+        enPssn = Index2SqrName(SqrBehind(sq, side));
+    } else if (RelativeRank(from, side) == 5) {
+        const int v = EpVictimSqr(from, sq);
+        if (v != 0 && brd[v] == enemyPawn) brd[v] = PcEmpty;
+    } else if (RelativeRank(sq, side) == 8 && JustBehind(from, sq, side)) {
+        pc = side == Side::White ? WtQueen : BkQueen;
+    }
+}
+
+// A king of the side dropped where castling puts it, while that castling box is
+// on: the rook goes from its corner to the king's other side.
+void KingRules(LnrBrdT& brd, const FenPnlState& s, Side side, int sq) {
+    for (CstlRight right : CstlRights) {
+        const CstlSquares c = CstlSquaresOf(right);
+        if (c.side != side || sq != c.kingTo || !CstlBox(s, right)) continue;
+        brd[c.rook] = PcEmpty;
+        brd[c.rookTo] = side == Side::White ? WtRook : BkRook;
+        return;
+    }
+}
+
 // The drop rules of the dragged piece; may change the piece (promotion), other
 // squares (castling rook, pawn captured en passant) and the en-passant text.
 void ApplyRules(LnrBrdT& brd, const FenPnlState& s, PieceCode& pc, int from, int sq,
                 std::string& enPssn) {
     switch (pc) {
     case WtPawn:
-        if (OnRank(sq, 4)) {
-            enPssn = Index2SqrName(SqrBehind(sq, Side::White));
-        } else if (OnRank(from, 5)) {
-            const int v = EpVictimSqr(from, sq);
-            if (v != 0 && brd[v] == BkPawn) brd[v] = PcEmpty;
-        } else if (OnRank(sq, 8) && JustBehind(from, sq, Side::White)) {
-            pc = WtQueen;
-        }
-        break;
     case BkPawn:
-        if (OnRank(sq, 5)) {
-            enPssn = Index2SqrName(SqrBehind(sq, Side::Black));
-        } else if (OnRank(from, 4)) {
-            const int v = EpVictimSqr(from, sq);
-            if (v != 0 && brd[v] == WtPawn) brd[v] = PcEmpty;
-        } else if (OnRank(sq, 1) && JustBehind(from, sq, Side::Black)) {
-            pc = BkQueen;
-        }
+        PawnRules(brd, pc == WtPawn ? Side::White : Side::Black, pc, from, sq, enPssn);
         break;
     case WtKing:
-        if (sq == SqG1 && s.ChBoxCstlWtK) {
-            brd[SqH1] = PcEmpty;
-            brd[SqF1] = WtRook;
-        } else if (sq == SqC1 && s.ChBoxCstlWtQ) {
-            brd[SqA1] = PcEmpty;
-            brd[SqD1] = WtRook;
-        }
-        break;
     case BkKing:
-        if (sq == SqG8 && s.ChBoxCstlBkK) {
-            brd[SqH8] = PcEmpty;
-            brd[SqF8] = BkRook;
-        } else if (sq == SqC8 && s.ChBoxCstlBkQ) {
-            brd[SqA8] = PcEmpty;
-            brd[SqD8] = BkRook;
-        }
+        KingRules(brd, s, pc == WtKing ? Side::White : Side::Black, sq);
         break;
     default:
         break;
@@ -101,8 +100,7 @@ bool ApplyDrop(LnrBrdT& brd, FenPnlState& s, PieceCode pc, int from, int sq) {
         else if (IsWhitePc(pc))
             MarkedWriteSide(s, Side::Black);
     }
-    for (CstlRight right : {CstlRight::BkQ, CstlRight::BkK, CstlRight::WtQ, CstlRight::WtK})
-        MarkedWriteCstl(s, right, CstlHomeOk(brd, right));
+    for (CstlRight right : CstlRights) MarkedWriteCstl(s, right, CstlHomeOk(brd, right));
     return onBoard;
 }
 

@@ -20,7 +20,7 @@ struct PositionSnapshot {
 };
 
 // Edits that may join the step before them: the press on a control and the change
-// it makes, a run of typing in one field. Run::None never joins.
+// it makes, a run of typing in one field. EditRun::None never joins.
 enum class EditRun {
     None,
     SideToMove,

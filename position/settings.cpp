@@ -16,6 +16,10 @@ bool& CstlBox(FenPnlState& s, CstlRight right) {
     return s.ChBoxCstlBkQ;
 }
 
+bool CstlBox(const FenPnlState& s, CstlRight right) {
+    return CstlBox(const_cast<FenPnlState&>(s), right);
+}
+
 bool& CstlMark(FenPnlState& s, CstlRight right) {
     switch (right) {
     case CstlRight::WtK:

@@ -44,6 +44,7 @@ inline constexpr int CounterMaxLen = 10;
 
 // The check box of a castling right, and its mark.
 bool& CstlBox(FenPnlState& s, CstlRight right);
+bool CstlBox(const FenPnlState& s, CstlRight right);
 bool& CstlMark(FenPnlState& s, CstlRight right);
 
 // Turning one side-to-move button on turns the other off.
