@@ -327,6 +327,9 @@ MoveReadResult ReadMove(const ChessPos& p, std::string_view cp932Text) {
     std::string t = *ascii;
     StripAround(t);
     if (t.empty()) return Fail(jtext::Empty);
+    // A capital made by a mail program or a phone at the start: "Exd5", "E4". B
+    // stays the bishop.
+    if (t[0] >= 'A' && t[0] <= 'H' && t[0] != 'B') t[0] = static_cast<char>(t[0] - 'A' + 'a');
 
     MoveList legal;
     GenLegalMoves(p, legal);
@@ -403,17 +406,22 @@ MoveReadResult ReadMove(const ChessPos& p, std::string_view cp932Text) {
             (t.back() == 'x' || t.back() == 'X' || t.back() == ':' || t.back() == '-'))
             t.pop_back();
         bool readable = false;
-        // A piece letter first; a lower-case "b" is also read as the b-file.
-        if (!t.empty() && PieceOfLetter(t[0])) {
-            if (const auto withPiece = ReadPrefix(t, true, pat)) {
-                readable = true;
-                pick(*withPiece);
-            }
-        }
+        // No piece letter, or a lower-case "b": a file, as SAN has it ("bxc3" is
+        // the pawn's move even where a bishop could take too).
         if (t.empty() || !PieceOfLetter(t[0]) || t[0] == 'b') {
             if (const auto noPiece = ReadPrefix(t, false, pat)) {
                 readable = true;
                 pick(*noPiece);
+            }
+        }
+        // A piece letter; a lower-case "b" is the bishop when no pawn can make the
+        // move. A full square before the destination is where the piece stands
+        // ("b1d2"), not a bishop on rank 1.
+        const bool fromSquare = t.size() == 2 && IsFile(t[0]) && IsRank(t[1]);
+        if (found.size == 0 && !t.empty() && PieceOfLetter(t[0]) && !fromSquare) {
+            if (const auto withPiece = ReadPrefix(t, true, pat)) {
+                readable = true;
+                pick(*withPiece);
             }
         }
         if (!readable) return Fail(jtext::Unreadable);
