@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const ChessPos p = MakeChessPos(r.brd, r.pnl);
+    CountLegalMoves(p); // builds the attack tables before the clock starts
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t n = Perft(p, depth);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

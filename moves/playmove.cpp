@@ -101,20 +101,27 @@ TypedMoveResult PlayTypedMove(LnrBrdT& brd, FenPnlState& s, std::string_view cp9
 std::optional<ChessMove> RecogniseMove(const LnrBrdT& before, const FenPnlState& s,
                                        const LnrBrdT& after) {
     // A move changes two squares, three for a capture en passant, four for a
-    // castling.
-    int changed = 0;
-    for (int i = SqA1; i <= SqH8; ++i)
-        if (before[static_cast<std::size_t>(i)] != after[static_cast<std::size_t>(i)] &&
-            ++changed > 4)
-            return std::nullopt;
-    if (changed < 2) return std::nullopt;
+    // castling. The moving piece leaves a square that then is empty (in a
+    // castling the rook's corner is emptied too).
+    int changed = 0, emptied = 0;
+    int from64[2] = {-1, -1};
+    const bool black = s.RBtnBkToMove;
+    for (int i = SqA1; i <= SqH8; ++i) {
+        const PieceCode b = before[static_cast<std::size_t>(i)];
+        const PieceCode a = after[static_cast<std::size_t>(i)];
+        if (b == a) continue;
+        if (++changed > 4) return std::nullopt;
+        if (a == PcEmpty && (black ? IsBlackPc(b) : IsWhitePc(b)) && emptied < 2)
+            from64[emptied++] = Sq64OfIndex(i);
+    }
+    if (changed < 2 || emptied == 0) return std::nullopt;
     const ChessPos p = MakeChessPos(before, s);
     MoveList legal;
     GenLegalMoves(p, legal);
     for (const ChessMove& m : legal) {
-        const auto from = static_cast<std::size_t>(IndexOfSq64(m.from));
+        if (m.from != from64[0] && m.from != from64[1]) continue;
         const auto to = static_cast<std::size_t>(IndexOfSq64(m.to));
-        if (after[from] != PcEmpty || after[to] == before[to]) continue;
+        if (after[to] == before[to]) continue;
         LnrBrdT b = before;
         MoveOnBoard(b, m);
         if (b == after) return m;
