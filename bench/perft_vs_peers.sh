@@ -6,8 +6,10 @@
 # ratios. kivo and Stockfish count the last level in bulk (the size of the legal
 # move list); chess.js makes every leaf move.
 #   bench/perft_vs_peers.sh [build dir] [extra depth]
-# extra depth (default 0) deepens every position for kivo and Stockfish only
-# (chess.js would take minutes); the chess.js column then stays at the base depth.
+# All three run the base depths below (chess.js takes about a second for each).
+# extra depth (default 0) deepens every position for kivo and Stockfish, whose
+# clocks need more nodes to be read well; chess.js (and kivo's rate against it)
+# stays at the base depth.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build}"
@@ -19,12 +21,12 @@ sf="$(command -v stockfish || echo /usr/games/stockfish)"
 
 # name|FEN|depth
 positions=(
-  "initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|5"
-  "Kiwipete|r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1|4"
+  "initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|4"
+  "Kiwipete|r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1|3"
   "position 3|8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1|5"
   "position 4|r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1|4"
-  "position 5|rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8|4"
-  "position 6|r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10|4"
+  "position 5|rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8|3"
+  "position 6|r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10|3"
 )
 
 tmp="$(mktemp -d)"
@@ -65,7 +67,7 @@ PY
 }
 
 field() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) print $(i + 1) }'; }
-nps() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.1f", ms > 0 ? n / ms / 1000 : 0 }'; }
+nps() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.1f", (ms > 0) ? n / ms / 1000 : 0 }'; }
 
 printf '%-11s %5s %11s | %10s %10s %10s | %8s %8s\n' position depth nodes "kivo Mn/s" "SF Mn/s" "cjs Mn/s" "kivo/SF" "kivo/cjs"
 status=0

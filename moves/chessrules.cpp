@@ -210,15 +210,17 @@ inline Bb Attackers(const Tables& t, const ChessPos& p, int sq, int by, Bb occ) 
 struct Store {
     MoveList& out;
     void Add(int from, int to, int kind, std::uint8_t flags) {
+        if (out.size == MoveList::Capacity) return;
         out.moves[static_cast<std::size_t>(out.size++)] = {
             static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
             static_cast<PcKind>(kind), PcKind::None, flags};
     }
     void AddPromos(int from, int to, std::uint8_t flags) {
         for (PcKind k : {PcKind::Queen, PcKind::Rook, PcKind::Bishop, PcKind::Knight})
-            out.moves[static_cast<std::size_t>(out.size++)] = {static_cast<std::uint8_t>(from),
-                                                               static_cast<std::uint8_t>(to),
-                                                               PcKind::Pawn, k, flags};
+            if (out.size < MoveList::Capacity)
+                out.moves[static_cast<std::size_t>(out.size++)] = {static_cast<std::uint8_t>(from),
+                                                                   static_cast<std::uint8_t>(to),
+                                                                   PcKind::Pawn, k, flags};
     }
     void AddSet(int from, Bb targets, int kind, Bb theirs) {
         while (targets) {

@@ -68,10 +68,12 @@ ChessPos MakeChessPos(const LnrBrdT& brd, const FenPnlState& s);
 // has exactly one king.
 std::string KingProblem(const LnrBrdT& brd);
 
-// At most 218 legal moves exist in any position; pawns on their first rank, which
-// the editor allows, stay well within the margin.
+// At most 218 legal moves exist in a position a game can reach. The editor also
+// holds boards no game reaches (a dozen queens, say): the list has room for more
+// than twice that, and the generator stops at its end rather than write past it.
 struct MoveList {
-    std::array<ChessMove, 256> moves;
+    static constexpr int Capacity = 512;
+    std::array<ChessMove, Capacity> moves;
     int size = 0;
     const ChessMove* begin() const { return moves.data(); }
     const ChessMove* end() const { return moves.data() + size; }

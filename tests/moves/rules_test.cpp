@@ -171,6 +171,17 @@ TEST(Rules, TheKingIsNeverTaken) {
     EXPECT_TRUE(Has(p, "a1a7"));
 }
 
+TEST(Rules, CrowdedBoardsTheEditorCanHold) {
+    // A ring of queens no game reaches has more legal moves than any game
+    // position (218): the list holds them all.
+    const ChessPos p = Parse("QQQQQQQk/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQQ w - -").Chess();
+    MoveList l;
+    GenLegalMoves(p, l);
+    EXPECT_GT(l.size, 256);
+    EXPECT_EQ(l.size, CountLegalMoves(p));
+    EXPECT_EQ(static_cast<int>(UciList(p).size()), l.size);
+}
+
 TEST(Rules, KingsThatAreMissingOrTooMany) {
     struct Case {
         const char* fen;
