@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t n = Perft(p, depth);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("nodes %llu ms %.1f nps %.0f\n", static_cast<unsigned long long>(n), s * 1000,
+    std::printf("nodes %llu ms %.3f nps %.0f\n", static_cast<unsigned long long>(n), s * 1000,
                 s > 0 ? static_cast<double>(n) / s : 0.0);
     return 0;
 }

@@ -39,7 +39,7 @@ const chess = new Chess(fen);
 const t0 = performance.now();
 const n = chess.perft(depth);
 const ms = performance.now() - t0;
-console.log(`nodes ${n} ms ${ms.toFixed(1)}`);
+console.log(`nodes ${n} ms ${ms.toFixed(3)}`);
 JS
 
 # Stockfish in one session: the network is loaded before the first clock, and
@@ -62,12 +62,12 @@ send("go perft " + depth)
 line = until("Nodes searched")
 ms = (time.perf_counter() - t0) * 1000
 send("quit"); p.wait()
-print("nodes %s ms %.1f" % (line.split(":")[1].strip(), ms))
+print("nodes %s ms %.3f" % (line.split(":")[1].strip(), ms))
 PY
 }
 
 field() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) print $(i + 1) }'; }
-nps() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.1f", (ms > 0) ? n / ms / 1000 : 0 }'; }
+nps() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%.3f", (ms > 0) ? n / ms / 1000 : 0 }'; }
 
 printf '%-11s %5s %11s | %10s %10s %10s | %8s %8s\n' position depth nodes "kivo Mn/s" "SF Mn/s" "cjs Mn/s" "kivo/SF" "kivo/cjs"
 status=0

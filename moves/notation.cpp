@@ -3,6 +3,7 @@
 #include "bytetext/bytetext.h"
 #include "moves/jtext.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -281,6 +282,8 @@ std::string NoMovesReason(const ChessPos& p) {
            (InCheck(p) ? jtext::Checkmate : jtext::Stalemate);
 }
 
+MoveReadResult ReadAscii(const ChessPos& p, std::string t, bool mailForm);
+
 } // namespace
 
 std::string MoveToSan(const ChessPos& p, ChessMove m) {
@@ -324,7 +327,36 @@ MoveReadResult ReadMove(const ChessPos& p, std::string_view cp932Text) {
     if (cp932Text.size() > MoveTextMaxLen) return Fail(jtext::TooLong);
     const std::optional<std::string> ascii = ToAscii(cp932Text);
     if (!ascii) return Fail(jtext::Unreadable);
-    std::string t = *ascii;
+    return ReadAscii(p, *ascii, true);
+}
+
+namespace {
+
+// The move in ASCII text. mailForm: the text may be a whole mail form, SAN with
+// the ICCF form in brackets ("23... Rxe4 (5854)"), whose two halves must agree.
+MoveReadResult ReadAscii(const ChessPos& p, std::string t, bool mailForm) {
+    if (mailForm) {
+        std::string tail = t;
+        Trim(tail);
+        const std::size_t open = tail.rfind('(');
+        if (open != std::string::npos && open > 0 && tail.back() == ')' &&
+            tail.size() - open >= 6 && tail.size() - open <= 7 &&
+            std::all_of(tail.begin() + static_cast<std::ptrdiff_t>(open) + 1, tail.end() - 1,
+                        IsDigit)) {
+            const MoveReadResult san = ReadAscii(p, tail.substr(0, open), false);
+            if (!san.ok) return san;
+            const MoveReadResult iccf =
+                ReadAscii(p, tail.substr(open + 1, tail.size() - open - 2), false);
+            if (!iccf.ok || iccf.move == san.move) return iccf.ok ? san : iccf;
+            MoveList both;
+            both.moves[0] = san.move;
+            both.moves[1] = iccf.move;
+            both.size = 2;
+            MoveList legal;
+            GenLegalMoves(p, legal);
+            return Fail(std::string(jtext::Ambiguous) + ": " + Join(p, legal, both));
+        }
+    }
     StripAround(t);
     if (t.empty()) return Fail(jtext::Empty);
     // A capital made by a mail program or a phone at the start: "Exd5", "E4". B
@@ -436,5 +468,7 @@ MoveReadResult ReadMove(const ChessPos& p, std::string_view cp932Text) {
     if (near.size == 0) return Fail(jtext::Illegal);
     return Fail(std::string(jtext::Illegal) + ": " + Join(p, legal, near));
 }
+
+} // namespace
 
 } // namespace kivo

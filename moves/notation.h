@@ -43,7 +43,8 @@ inline constexpr std::size_t MoveTextMaxLen = 256;
 // move number before the move ("23.Rxe4", "23...Rxe4", "23…Rxe4", "23. Rxe4");
 // full-width letters, digits and signs, and "×" for "x"; long algebraic
 // ("Ng1-f3", "e2e4", "Ng1xf3") and UCI ("e7e8q"); ICCF numeric (four or five
-// digits). A lower-case "b" that could be a pawn's file or a bishop is settled by
+// digits); the mail form ("23... Rxe4 (5854)"), whose SAN and ICCF halves must
+// name the same move. A lower-case "b" that could be a pawn's file or a bishop is settled by
 // which of the two is legal; where both are, it is the file, as in SAN. A capital
 // file letter at the start ("Exd5", as a mail program capitalises) is the file,
 // except B. Only a move that fits none or more than one legal move is refused.

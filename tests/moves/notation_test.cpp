@@ -117,6 +117,9 @@ TEST(Notation, ReadsWhatPeopleType) {
          "e5",
          "e7e5"}, // 1…e5
         {BlackToMove, "...Nf6", "g8f6"},
+        {BlackToMove, "1... Nf6 (7866)", "g8f6"}, // the mail form
+        {Start, "1. e4 (5254)", "e2e4"},
+        {Start, "e4\x81\x69\x82\x54\x82\x51\x82\x54\x82\x53\x81\x6A", "e2e4"}, // e4（５２５４）
         {Capture, "exd5", "e4d5"},
         {Capture, "ed5", "e4d5"},
         {Capture, "e4xd5", "e4d5"},
@@ -203,6 +206,8 @@ TEST(Notation, RefusesWithAReason) {
         {Start, "  !? ", jtext::Empty},
         {Start, "zz", jtext::Unreadable},
         {Start, "e4 e5", jtext::Unreadable},
+        {Start, "1. e4 (5253)", amb + "e4, e3"}, // the halves of a mail form disagree
+        {Start, "1. e5 (5254)", ill},
         {Start, "5299", jtext::Unreadable},
         {Start, "525", jtext::Unreadable},
         {Start, "525412", jtext::Unreadable},
