@@ -354,7 +354,8 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     std::vector<std::string> lines;
     bool nulFound = false;
     try {
-        if (!ReadTextFile(specPath, lines, &nulFound)) {
+        // Only its name=value lines matter: nothing else is kept.
+        if (!ReadTextFile(specPath, lines, &nulFound, KeepLines::KeyLines)) {
             throw FatalConfigError(Sj("ImgSpec.txt を開けません"));
         }
     } catch (const FatalConfigError&) {
