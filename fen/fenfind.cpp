@@ -128,8 +128,8 @@ std::string WideSource(std::string_view text) {
             ++p;
         }
     }
+    // Not shrunk: that would copy it once more, and it lives only for the search.
     out.resize(static_cast<std::size_t>(w - out.data()));
-    out.shrink_to_fit();
     return out;
 }
 
