@@ -155,8 +155,10 @@ std::string FindFENAnywhere(std::string_view s) {
         while (i < n && (Class(s[i]) & (Digit | Letter | Slash))) {
             if (s[i] == '/') {
                 slashes.push_back(i);
-                if (StartsWith(s, i, "/editor/")) linkPathEnd = i + 8;
-                if (StartsWith(s, i, "/analysis/")) linkPathEnd = i + 10;
+                // The letter after the "/" first: a run of "/" costs no compare.
+                const char next = i + 1 < n ? s[i + 1] : '\0';
+                if (next == 'e' && StartsWith(s, i, "/editor/")) linkPathEnd = i + 8;
+                if (next == 'a' && StartsWith(s, i, "/analysis/")) linkPathEnd = i + 10;
             }
             ++i;
         }

@@ -5,7 +5,6 @@
 #include "textdiag/txtdiacopy.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +38,31 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
+};
+
+// The last few lines read, oldest first: a ring of a fixed size.
+class LineWindow {
+public:
+    explicit LineWindow(std::size_t capacity) : ring_(capacity) {}
+    std::size_t size() const { return count_; }
+    const std::string_view& operator[](std::size_t j) const {
+        const std::size_t at = head_ + j;
+        return ring_[at < ring_.size() ? at : at - ring_.size()];
+    }
+    void push_back(std::string_view line) {
+        const std::size_t at = head_ + count_;
+        ring_[at < ring_.size() ? at : at - ring_.size()] = line;
+        ++count_;
+    }
+    void pop_front() {
+        head_ = head_ + 1 < ring_.size() ? head_ + 1 : 0;
+        --count_;
+    }
+
+private:
+    std::vector<std::string_view> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
 };
 
 // The quotes a line may carry: nothing, and every run of ">" with or without the
@@ -130,28 +154,36 @@ public:
         const std::size_t L = tmpl_.size();
         // The lines from the place tried on: the template's lines and the one after.
         LineCursor cursor(text);
-        std::deque<std::string_view> lines;
+        LineWindow lines(L + 1);
         std::string_view line;
         while (lines.size() < L + 1 && cursor.Next(line)) lines.push_back(line);
-        for (; lines.size() >= L; lines.pop_front()) {
+        while (lines.size() >= L) {
+            if (auto brd = FindAt(lines)) return brd;
+            lines.pop_front();
             if (cursor.Next(line)) lines.push_back(line);
-            // A line of the frame is where most places fail, at the cost of a compare.
-            if (key_ >= 0 && !lines[key_].ends_with(tmpl_[key_])) continue;
-            // A quote so short that a line would be longer than the template draws it
-            // cannot be the one: only quotes of at least this length are tried, a
-            // handful however long the run of ">" before them.
-            std::size_t minQuote = 0;
-            for (std::size_t j = 0; j < L; ++j)
-                if (lines[j].size() > longest_[j])
-                    minQuote = std::max(minQuote, lines[j].size() - longest_[j]);
-            std::optional<LnrBrdT> brd;
-            if (ForQuoteCandidates(lines[0], minQuote, [&](std::string_view quote) {
-                    brd = TryAt(lines, quote);
-                    return brd.has_value();
-                }))
-                return brd;
         }
         return std::nullopt;
+    }
+
+private:
+    // The diagram whose first line is lines[0], with any quote it may carry.
+    std::optional<LnrBrdT> FindAt(const LineWindow& lines) const {
+        const std::size_t L = tmpl_.size();
+        // A line of the frame is where most places fail, at the cost of a compare.
+        if (key_ >= 0 && !lines[key_].ends_with(tmpl_[key_])) return std::nullopt;
+        // A quote so short that a line would be longer than the template draws it
+        // cannot be the one: only quotes of at least this length are tried, a
+        // handful however long the run of ">" before them.
+        std::size_t minQuote = 0;
+        for (std::size_t j = 0; j < L; ++j)
+            if (lines[j].size() > longest_[j])
+                minQuote = std::max(minQuote, lines[j].size() - longest_[j]);
+        std::optional<LnrBrdT> brd;
+        ForQuoteCandidates(lines[0], minQuote, [&](std::string_view quote) {
+            brd = TryAt(lines, quote);
+            return brd.has_value();
+        });
+        return brd;
     }
 
 private:
@@ -165,8 +197,7 @@ private:
     }
 
     // The diagram whose first line is lines[0], with the quote given.
-    std::optional<LnrBrdT> TryAt(const std::deque<std::string_view>& lines,
-                                 std::string_view quote) const {
+    std::optional<LnrBrdT> TryAt(const LineWindow& lines, std::string_view quote) const {
         const std::size_t i = 0;
         const std::size_t L = tmpl_.size();
         std::vector<std::string_view> x(L);
