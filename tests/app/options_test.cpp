@@ -42,8 +42,7 @@ TEST(Options, ChangesOneLineAndKeepsUnknownNames) {
     EXPECT_EQ(o.Get("Other"), "x=y");
     EXPECT_TRUE(o.SetBool("StatusBar", false));
     EXPECT_TRUE(o.Set("SaveFolder", "/home/u/\xE5\x9B\xB3"));
-    EXPECT_EQ(ReadFile(path),
-              "StatusBar=0\r\nOther=x=y\r\nSaveFolder=/home/u/\xE5\x9B\xB3\r\n");
+    EXPECT_EQ(ReadFile(path), "StatusBar=0\r\nOther=x=y\r\nSaveFolder=/home/u/\xE5\x9B\xB3\r\n");
 }
 
 TEST(Options, GarbledValuesFallBackAndLineBreaksAreRefused) {
