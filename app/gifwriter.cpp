@@ -257,7 +257,7 @@ int AppendToString(GifFileType* gif, const GifByteType* data, int length) {
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path, const std::string& why) {
     std::string msg = Sj(what);
-    msg += " \"" + Utf8ToCp932(path) + "\": " + why;
+    msg += " \"" + PathForMessage(path) + "\": " + why;
     throw KivoError(msg);
 }
 
@@ -314,7 +314,7 @@ QImage GifPixels(const QImage& image) {
     return out;
 }
 
-void WriteGif(const QImage& image, const std::string& nativePath) {
+void WriteGif(const QImage& image, const std::string& nativePath, const std::string& noteDir) {
     if (image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF)
         Fail("GIF にできない大きさの画像です", nativePath,
              std::to_string(image.width()) + "x" + std::to_string(image.height()));
@@ -370,7 +370,7 @@ void WriteGif(const QImage& image, const std::string& nativePath) {
     }
 
     try {
-        WriteFileAtomic(nativePath, bytes);
+        WriteFileAtomic(nativePath, bytes, {.linksWithin = {}, .noteDir = noteDir});
     } catch (const KivoError& e) {
         Fail("ファイルを保存できません", nativePath, e.Text());
     }

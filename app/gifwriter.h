@@ -27,11 +27,12 @@ IndexedImage ReduceColours(const QImage& image);
 // when it has at most 256 colours, its reduction otherwise.
 QImage GifPixels(const QImage& image);
 
-// Writes the picture as a GIF file at `nativePath`, creating or replacing it
-// (permissions 0666 less the umask) through WriteFileAtomic: the file appears
-// complete or not at all, and a failure leaves the file that was there untouched.
-// Throws KivoError naming what failed and the file (the system's description for
-// I/O errors).
-void WriteGif(const QImage& image, const std::string& nativePath);
+// Writes the picture as a GIF file at `nativePath`, creating it (permissions 0666
+// less the umask) or replacing it (keeping its permissions) through WriteFileAtomic:
+// the file appears complete or not at all, and a failure leaves the file that was
+// there untouched. With `noteDir` the temporary file is noted there while it exists
+// (AtomicWrite::noteDir). Throws KivoError naming what failed and the file (the
+// system's description for I/O errors).
+void WriteGif(const QImage& image, const std::string& nativePath, const std::string& noteDir = {});
 
 } // namespace kivo

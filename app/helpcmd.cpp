@@ -65,7 +65,7 @@ bool ReadBrowserLine(const std::string& path, std::string& line) {
     try {
         if (!ReadFirstLine(path, bytes)) return false;
     } catch (const KivoError& e) {
-        throw KivoError(Sj("ファイルを読み込めません") + " \"" + Utf8ToCp932(path) +
+        throw KivoError(Sj("ファイルを読み込めません") + " \"" + PathForMessage(path) +
                         "\": " + e.Text());
     }
     if (IsUtf8Text(bytes)) {

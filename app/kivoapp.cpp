@@ -84,6 +84,8 @@ bool KivoApp::Start() {
         MakePrefsDir(ctx_, exeDir_);
         // What an earlier run left when it was killed while storing a file.
         RemoveStaleTempFiles(ctx_.PrefsDir, {"LastEditing.dta", "LstFGName.dta", "Options.dta"});
+        // ... and while it wrote a picture in the user's folder.
+        RemoveNotedTempFiles(ctx_.PrefsDir);
         ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);
         ctx_.LstFGName = ReadLstFGName(ctx_.PrefsDir);
         ctx_.options.Load(ctx_.PrefsDir + "Options.dta");

@@ -1,26 +1,52 @@
 #include "app/options.h"
 
+#include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/rtl.h"
+
+#include <algorithm>
 
 namespace kivo {
 
 namespace {
 
-bool KeyIs(const std::string& line, std::string_view name) {
+bool KeyIs(std::string_view line, std::string_view name) {
     const auto eq = line.find('=');
-    return eq != std::string::npos && SameTextAscii(std::string_view(line).substr(0, eq), name);
+    return eq != std::string::npos && SameTextAscii(line.substr(0, eq), name);
+}
+
+// Puts name=value into lines: in place of the first line of that name, else at the end.
+void Put(std::vector<std::string>& lines, std::string_view name, std::string line) {
+    for (auto& l : lines)
+        if (KeyIs(l, name)) {
+            l = std::move(line);
+            return;
+        }
+    lines.push_back(std::move(line));
+}
+
+std::string FolderPart(const std::string& path) {
+    std::string dir = ExtractFileDir(path);
+    if (dir.size() > 1) dir.pop_back();
+    return dir;
 }
 
 } // namespace
 
+std::string OptionCaption(std::string_view name) {
+    if (SameTextAscii(name, "Flipped")) return Sj("盤の向き");
+    if (SameTextAscii(name, "StatusBar")) return Sj("ステータスバーの表示");
+    if (SameTextAscii(name, "SaveFolder")) return Sj("画像を保存したフォルダー");
+    return std::string(name);
+}
+
 void Options::Load(const std::string& path) {
     path_ = path;
     lines_.clear();
-    std::string bytes;
+    unstored_.clear();
     try {
-        if (ReadFileBytes(path, bytes)) lines_ = SplitLines(bytes);
+        ReadKeyLines(path, lines_, kMaxOptionsBytes);
     } catch (const KivoError&) {
         // A file that cannot be read is a file without choices.
         lines_.clear();
@@ -43,21 +69,63 @@ bool Options::GetBool(std::string_view name, bool fallback) const {
 bool Options::Set(std::string_view name, std::string_view value) {
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
     std::string line = std::string(name) + "=" + std::string(value);
-    bool found = false;
-    for (auto& l : lines_)
+    for (const auto& l : lines_)
         if (KeyIs(l, name)) {
             if (l == line) return true;
-            l = line;
-            found = true;
             break;
         }
-    if (!found) lines_.push_back(std::move(line));
-    if (!path_.empty()) WriteTextFileAtomic(path_, lines_);
+    Put(lines_, name, std::move(line));
+    if (std::none_of(unstored_.begin(), unstored_.end(),
+                     [&](const std::string& n) { return SameTextAscii(n, name); }))
+        unstored_.emplace_back(name);
+    if (!path_.empty()) Store();
     return true;
 }
 
 bool Options::SetBool(std::string_view name, bool value) {
     return Set(name, value ? "1" : "0");
+}
+
+void Options::Store() {
+    try {
+        // The file as another window may have left it, with this window's changes in it.
+        const FolderLock lock(ExtractFileDir(path_));
+        std::vector<std::string> disk;
+        try {
+            ReadKeyLines(path_, disk, kMaxOptionsBytes);
+        } catch (const KivoError&) {
+            disk.clear(); // unreadable: what this window knows is all there is
+        }
+        for (const std::string& name : unstored_)
+            for (const auto& l : lines_)
+                if (KeyIs(l, name)) {
+                    Put(disk, name, l);
+                    break;
+                }
+        WriteTextFileAtomic(path_, disk, {.linksWithin = ExtractFileDir(path_), .noteDir = {}});
+        unstored_.clear();
+        failure_.clear();
+        reported_ = false;
+    } catch (const KivoError& e) {
+        failure_ = e.Text();
+    } catch (const std::exception& e) {
+        failure_ = e.what();
+    }
+}
+
+std::optional<std::string> Options::UnreportedFailure() {
+    if (failure_.empty() || reported_ || unstored_.empty()) return std::nullopt;
+    reported_ = true;
+    std::string what;
+    for (const std::string& name : unstored_) {
+        if (!what.empty()) what += Sj("、");
+        what += OptionCaption(name);
+    }
+    return Sj("設定を記憶できませんでした: ") + what +
+           Sj("\r\nこの実行の間は有効ですが、次の起動時には戻りません。同じ失敗はもう表示しません。"
+              "\r\nファイル: ") +
+           PathForMessage(std::string_view(path_).substr(ExtractFileDir(path_).size())) +
+           Sj("\r\nフォルダー: ") + PathForMessage(FolderPart(path_)) + Sj("\r\n理由: ") + failure_;
 }
 
 } // namespace kivo

@@ -53,7 +53,8 @@ std::string ReadLstFGName(const std::string& prefsDir) {
 void WriteLstFGName(const std::string& prefsDir, const std::string& finalPath,
                     std::string& lstFGName) {
     lstFGName = Utf8ToCp932(DelFileExt(FileNamePart(finalPath)));
-    WriteTextFileAtomic(prefsDir + "LstFGName.dta", {lstFGName});
+    WriteTextFileAtomic(prefsDir + "LstFGName.dta", {lstFGName},
+                        {.linksWithin = prefsDir, .noteDir = {}});
 }
 
 } // namespace kivo

@@ -14,12 +14,12 @@ namespace kivo {
 namespace {
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path, const std::string& why) {
-    throw KivoError(Sj(what) + " \"" + Utf8ToCp932(path) + "\": " + why);
+    throw KivoError(Sj(what) + " \"" + PathForMessage(path) + "\": " + why);
 }
 
 } // namespace
 
-void WritePng(const QImage& image, const std::string& nativePath) {
+void WritePng(const QImage& image, const std::string& nativePath, const std::string& noteDir) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -33,7 +33,8 @@ void WritePng(const QImage& image, const std::string& nativePath) {
                  Utf8ToCp932(writer.errorString().toStdString()));
     }
     try {
-        WriteFileAtomic(nativePath, std::string_view(bytes.constData(), bytes.size()));
+        WriteFileAtomic(nativePath, std::string_view(bytes.constData(), bytes.size()),
+                        {.linksWithin = {}, .noteDir = noteDir});
     } catch (const KivoError& e) {
         Fail("ファイルに書き込めません", nativePath, e.Text());
     }

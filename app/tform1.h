@@ -138,6 +138,9 @@ public:
     // session do. Nothing when it was stored, else the StoreFailureText of the failure.
     std::optional<std::string> StorePosition();
     void miQuitClick();
+    // Remembers a choice in Options.dta. When it cannot be stored the choice holds
+    // for this run and the failure is reported (thrown), once for a run of them.
+    void RememberOption(std::string_view name, std::string_view value);
     void WriteLastEditing(); // stores the position in LastEditing.dta
     void ReadLastEditing();  // restores it from there at start-up
     void BBtnSaveDiagClick(); // the save-image button (イメージを保存): the board as a picture

@@ -102,7 +102,7 @@ void TForm1::miFlipBoardClick() {
     }
     DrawTheBrd();
     ShowFlipCommand();
-    ctx_.options.SetBool("Flipped", ctx_.imgSpec.geo.Flipped);
+    RememberOption("Flipped", ctx_.imgSpec.geo.Flipped ? "1" : "0");
 }
 
 void TForm1::ShowFlipCommand() {

@@ -36,12 +36,13 @@ void TForm1::WriteLastEditing() {
     FEN2Buff();
     // The old file stays whole until the new one is complete on disk: a full disk
     // or a vanished folder must not cost the position stored last.
-    WriteTextFileAtomic(LastEditingPath(ctx_), {FenBuff_});
+    WriteTextFileAtomic(LastEditingPath(ctx_), {FenBuff_},
+                        {.linksWithin = ctx_.PrefsDir, .noteDir = {}});
 }
 
 std::string TForm1::StoreFailureText(const std::string& reason) const {
-    return Sj("局面を保存できませんでした。\r\nファイル: ") + Utf8ToCp932(LastEditingPath(ctx_)) +
-           Sj("\r\n理由: ") + reason;
+    return Sj("局面を保存できませんでした。\r\nファイル: ") +
+           PathForMessage(LastEditingPath(ctx_)) + Sj("\r\n理由: ") + reason;
 }
 
 std::optional<std::string> TForm1::StorePosition() {
@@ -101,26 +102,45 @@ void TForm1::BBtnSaveDiagClick() {
     // The dialog asked about the name chosen in it; a different file under the
     // final name is not replaced without asking too.
     if (finalPath != *chosen && FileExists(finalPath)) {
-        const std::string name = Utf8ToCp932(FileNamePart(finalPath));
+        const std::string name = PathForMessage(FileNamePart(finalPath));
         if (!ctx_.platform.messages->AskYesNo(this, request.title,
                                               name + Sj(" は既に存在します。\r\n置き換えますか？")))
             return;
     }
     const QImage& picture = large ? ctx_.imgSpec.BrdBmp2x : ctx_.imgSpec.BrdBmp;
+    // The temporary file beside the picture is noted in the preferences folder until
+    // it has its final name, so that a start after a kill removes it.
     if (png)
-        WritePng(picture, finalPath);
+        WritePng(picture, finalPath, ctx_.PrefsDir);
     else
-        WriteGif(picture, finalPath);
-    WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
+        WriteGif(picture, finalPath, ctx_.PrefsDir);
+    // The picture is saved: what follows only helps the next save, and a failure
+    // of it says so.
+    std::string message;
+    try {
+        WriteLstFGName(ctx_.PrefsDir, finalPath, ctx_.LstFGName);
+    } catch (const KivoError& e) {
+        std::string prefs = ctx_.PrefsDir;
+        if (prefs.size() > 1) prefs.pop_back();
+        message = Sj("画像は保存しました: ") + PathForMessage(finalPath) +
+                  Sj("\r\n次に提案するファイル名の番号だけを記憶できませんでした"
+                     "（この実行の間は続きの番号を提案します）。\r\nファイル: LstFGName.dta"
+                     "\r\nフォルダー: ") +
+                  PathForMessage(prefs) + Sj("\r\n理由: ") + e.Text();
+    }
     FlashStatusWarnings();
     std::string folder = ExtractFileDir(finalPath);
     if (folder.size() > 1) folder.pop_back(); // without its last "/"
-    try {
-        ctx_.options.Set("SaveFolder", folder);
-    } catch (const KivoError&) {
-        // The picture is saved; the folder is only where the next dialog opens.
-        // It is kept for this run (Set changes the value in memory all the same).
-    }
+    // The folder is only where the next dialog opens; kept for this run in any case.
+    ctx_.options.Set("SaveFolder", folder);
+    if (auto failure = ctx_.options.UnreportedFailure())
+        message += (message.empty() ? "" : "\r\n\r\n") + *failure;
+    if (!message.empty()) throw KivoError(message);
+}
+
+void TForm1::RememberOption(std::string_view name, std::string_view value) {
+    ctx_.options.Set(name, value);
+    if (auto failure = ctx_.options.UnreportedFailure()) throw KivoError(*failure);
 }
 
 void TForm1::miCopyImgClick() {

@@ -46,7 +46,7 @@ void TForm1::miStatusBarClick() {
     const QSize client = Client()->size();
     status_->setVisible(show);
     SetClientSize(client.width(), client.height());
-    ctx_.options.SetBool(StatusBarKey, show);
+    RememberOption(StatusBarKey, show ? "1" : "0");
 }
 
 void TForm1::FlashStatusWarnings() {

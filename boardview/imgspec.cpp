@@ -35,7 +35,7 @@ constexpr std::int32_t MaxA8Offset = 1000000;
 // The line added to a message about one key: which file, where, which key.
 std::string KeyHint(const std::string& specDir, std::string_view key, bool nulFound) {
     std::string hint = "\r\n" + std::string(SpecFileName) + Sj(" の ") + std::string(key) +
-                       Sj(" を直してください (フォルダー: ") + Utf8ToCp932(specDir) + ")";
+                       Sj(" を直してください (フォルダー: ") + PathForMessage(specDir) + ")";
     if (nulFound) {
         hint +=
             "\r\n" + std::string(SpecFileName) +
@@ -354,7 +354,8 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     std::vector<std::string> lines;
     bool nulFound = false;
     try {
-        if (!ReadTextFile(specPath, lines, &nulFound)) {
+        // Only its name=value lines matter: nothing else is kept.
+        if (!ReadTextFile(specPath, lines, &nulFound, KeepLines::KeyLines)) {
             throw FatalConfigError(Sj("ImgSpec.txt を開けません"));
         }
     } catch (const FatalConfigError&) {

@@ -2,8 +2,8 @@
 
 #include "bytetext/bytetext.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
 
 namespace kivo {
 
@@ -96,11 +96,48 @@ bool StartsWith(std::string_view s, std::size_t at, std::string_view what) {
     return s.size() - at >= what.size() && s.compare(at, what.size(), what) == 0;
 }
 
+// The positions of the last eight "/" of a segment; the search needs no more, so a
+// segment of millions of them costs nothing to keep.
+class LastSlashes {
+public:
+    void clear() { count_ = 0; }
+    void push_back(std::size_t at) { at_[count_++ % 8] = at; }
+    std::size_t size() const { return count_; }
+    // Slash number k (from 0), one of the last eight.
+    std::size_t operator[](std::size_t k) const { return at_[k % 8]; }
+
+private:
+    std::size_t at_[8] = {};
+    std::size_t count_ = 0;
+};
+
+// DelMultiByteChars(IdeoSpaces2Blanks(text)) in one pass and one string: an
+// ideographic space becomes a blank, every other double-byte character and every
+// byte of 127 and above goes.
+std::string WideSource(std::string_view text) {
+    std::string out(text.size(), '\0');
+    char* w = out.data();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (CharBytesAt(p, end) == 2) {
+            if (IsIdeoSpaceAt(p, end)) *w++ = ' ';
+            p += 2;
+        } else {
+            if (static_cast<unsigned char>(*p) < 127) *w++ = *p;
+            ++p;
+        }
+    }
+    // Not shrunk: that would copy it once more, and it lives only for the search.
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return out;
+}
+
 } // namespace
 
 std::string FindFENAnywhere(std::string_view s) {
     const std::size_t n = s.size();
-    std::vector<std::size_t> slashes;                 // of the current segment
+    LastSlashes slashes;                              // of the current segment
     std::size_t linkPathEnd = std::string_view::npos; // after the last "/editor/" or "/analysis/"
     std::size_t tokenStart = 0;                       // after the last blank or control byte
 
@@ -118,8 +155,10 @@ std::string FindFENAnywhere(std::string_view s) {
         while (i < n && (Class(s[i]) & (Digit | Letter | Slash))) {
             if (s[i] == '/') {
                 slashes.push_back(i);
-                if (StartsWith(s, i, "/editor/")) linkPathEnd = i + 8;
-                if (StartsWith(s, i, "/analysis/")) linkPathEnd = i + 10;
+                // The letter after the "/" first: a run of "/" costs no compare.
+                const char next = i + 1 < n ? s[i + 1] : '\0';
+                if (next == 'e' && StartsWith(s, i, "/editor/")) linkPathEnd = i + 8;
+                if (next == 'a' && StartsWith(s, i, "/analysis/")) linkPathEnd = i + 10;
             }
             ++i;
         }
@@ -141,16 +180,10 @@ std::string FindFENAnywhere(std::string_view s) {
 
         const bool link = b < n && s[b] == '_' && linkPathEnd != std::string_view::npos &&
                           linkPathEnd > tokenStart && linkPathEnd <= p;
-        std::string record;
-        for (std::size_t q = p; q < n; ++q) {
-            if (IsFenTextChar(s[q])) {
-                record += s[q];
-            } else if (link && s[q] == '_') {
-                record += ' ';
-            } else {
-                break;
-            }
-        }
+        std::size_t q = p;
+        while (q < n && (IsFenTextChar(s[q]) || (link && s[q] == '_'))) ++q;
+        std::string record(s.substr(p, q - p)); // made once, at its size
+        if (link) std::replace(record.begin(), record.end(), '_', ' ');
         return record;
     }
     return {};
@@ -159,8 +192,12 @@ std::string FindFENAnywhere(std::string_view s) {
 FenReadResult ReadFENWide(std::string_view cp932Text) {
     FenReadResult r = ReadFEN(cp932Text);
     if (r.outcome == FenReadResult::Outcome::Applied) return r;
-    const std::string record =
-        FindFENAnywhere(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(cp932Text))));
+    std::string record;
+    {
+        // The searched copy goes before the record is read.
+        const std::string source = WideSource(TrimLeftBlanks(cp932Text));
+        record = FindFENAnywhere(source);
+    }
     if (record.empty()) return r;
     return ReadFENRecord(record);
 }

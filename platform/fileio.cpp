@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +118,11 @@ bool IsTempNameOf(std::string_view entry, const std::vector<std::string>& names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string_view FileNamePartOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string StripTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -124,19 +130,40 @@ std::string StripTrailingSlashes(std::string path) {
 
 } // namespace
 
-std::vector<std::string> SplitLines(std::string_view text) {
+namespace {
+
+// Calls f(line) for each line of text, split as SplitLines says.
+template <class F> void ForEachLine(std::string_view text, F&& f) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
-    std::vector<std::string> lines;
     std::size_t start = 0;
     const std::size_t n = text.size();
     while (start < n) {
         std::size_t i = start;
         while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-        lines.emplace_back(text.substr(start, i - start));
+        f(text.substr(start, i - start));
         if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    // Counted first, so that the list is made once at its size.
+    std::size_t count = 0;
+    ForEachLine(text, [&](std::string_view) { ++count; });
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+std::vector<std::string> SplitKeyLines(std::string_view text) {
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](std::string_view line) {
+        if (line.find('=') != std::string_view::npos) lines.emplace_back(line);
+    });
     return lines;
 }
 
@@ -215,7 +242,8 @@ bool IsSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool* nulFound) {
+bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool* nulFound,
+                  KeepLines keep) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, kMaxTextFileBytes)) return false;
 
@@ -229,7 +257,38 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool
         converted = Utf8ToCp932(text);
         text = converted;
     }
-    lines = SplitLines(text);
+    if (!converted.empty()) {
+        bytes.clear(); // the lines are made from the converted text alone
+        bytes.shrink_to_fit();
+    }
+    lines = keep == KeepLines::KeyLines ? SplitKeyLines(text) : SplitLines(text);
+    return true;
+}
+
+bool ReadKeyLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxBytes) {
+    lines.clear();
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
+    if (fd < 0) return false;
+    Fd file(fd);
+    std::string bytes;
+    bytes.reserve(std::min(maxBytes, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0)));
+    char buf[16384];
+    bool cut = false;
+    while (bytes.size() < maxBytes) {
+        const std::size_t n = ReadSome(fd, buf, std::min(sizeof buf, maxBytes - bytes.size()));
+        if (n == 0) break;
+        bytes.append(buf, n);
+    }
+    if (bytes.size() == maxBytes) cut = ReadSome(fd, buf, 1) != 0;
+    file.Close(); // read only: a failing close loses nothing
+    std::string_view text = bytes;
+    if (cut) {
+        // The last line may go on past the cap: it is not taken half.
+        const std::size_t end = text.find_last_of("\r\n");
+        text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    }
+    lines = SplitKeyLines(text);
     return true;
 }
 
@@ -243,25 +302,121 @@ void WriteTextFile(const std::string& path, const std::vector<std::string>& line
     if (const int err = file.Close()) ThrowSysError(err);
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    const std::string target = FollowLinks(path);
+namespace {
+
+bool IsAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// Six letters or digits, as mkstemp makes them.
+std::string RandomSuffix() {
+    static constexpr std::string_view chars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix(6, 'x');
+    for (char& c : suffix) c = chars[random() % chars.size()];
+    return suffix;
+}
+
+// ".<something>.XXXXXX": the name WriteFileAtomic gives its temporary files.
+bool HasTempPattern(std::string_view name) {
+    constexpr std::size_t suffix = 7; // ".XXXXXX"
+    if (name.size() < 2 + suffix || name.front() != '.') return false;
+    const std::string_view tail = name.substr(name.size() - suffix);
+    return tail.front() == '.' && std::all_of(tail.begin() + 1, tail.end(), IsAlnum);
+}
+
+constexpr std::string_view kNotePrefix = ".kivo-temp.";
+
+std::string FolderOf(const std::string& path) {
+    const std::string dir = ExtractFileDir(path);
+    return dir.empty() ? std::string(".") : dir;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    char ra[PATH_MAX], rb[PATH_MAX];
+    return ::realpath(a.c_str(), ra) != nullptr && ::realpath(b.c_str(), rb) != nullptr &&
+           std::strcmp(ra, rb) == 0;
+}
+
+// The file that WriteFileAtomic replaces: the path itself, or the regular file a
+// link there points to, when `how` lets the link be followed there.
+std::string WriteTarget(const std::string& path, const AtomicWrite& how) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    const std::string target = FollowLinks(path);
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path;
+    const std::string folder = FolderOf(target);
+    if (::stat(folder.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return path;
+    if (!how.linksWithin.empty() && !SameFolder(folder, how.linksWithin)) return path;
+    return target;
+}
+
+// The note that names a temporary file while it exists (AtomicWrite::noteDir).
+class TempNote {
+public:
+    explicit TempNote(const std::string& noteDir) {
+        if (noteDir.empty()) return;
+        path_ =
+            (noteDir.back() == '/' ? noteDir : noteDir + "/") + std::string(kNotePrefix) + "XXXXXX";
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0) return;
+        // Held while the writer lives: a start meanwhile leaves the note alone.
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    ~TempNote() {
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    TempNote(const TempNote&) = delete;
+    TempNote& operator=(const TempNote&) = delete;
+    void Say(std::string_view tmpPath) {
+        if (fd_ < 0) return;
+        if (::ftruncate(fd_, 0) == 0) [[maybe_unused]]
+            const ssize_t n = ::pwrite(fd_, tmpPath.data(), tmpPath.size(), 0);
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWrite& how) {
+    const std::string target = WriteTarget(path, how);
+    mode_t mode = 0666 & ~CurrentUmask();
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
         // Renaming over it would destroy a folder, a device or a pipe.
         if (S_ISDIR(st.st_mode)) ThrowSysError(EISDIR);
-        throw KivoError(Sj("通常のファイルではありません"));
+        if (S_ISREG(st.st_mode))
+            mode = st.st_mode & 0777; // the rights the user gave the file stay
+        else if (!S_ISLNK(st.st_mode))
+            throw KivoError(Sj("通常のファイルではありません"));
     }
 
     const std::string dir = ExtractFileDir(target);
-    std::string tmp = dir + "." + target.substr(dir.size()) + ".XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    const std::string base = target.substr(dir.size());
+    TempNote note(how.noteDir);
+    std::string tmp;
+    int fd = -1;
+    // The name is noted before the file exists, so that no kill leaves it unnoted.
+    for (int tries = 0; tries < 100; ++tries) {
+        tmp = dir + "." + base + "." + RandomSuffix();
+        note.Say(tmp);
+        do fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
     if (fd < 0) ThrowSysError(errno);
     Fd file(fd);
     // Held until the file is in place, so that a start of the program meanwhile
     // does not take it for a leftover.
     ::flock(fd, LOCK_EX | LOCK_NB);
     int err = WriteAll(fd, bytes);
-    if (!err && ::fchmod(fd, 0666 & ~CurrentUmask()) != 0) err = errno;
+    if (!err && ::fchmod(fd, mode) != 0) err = errno;
     if (!err && ::fsync(fd) != 0) err = errno;
     if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
@@ -278,8 +433,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
 }
 
-void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    WriteFileAtomic(path, JoinLines(lines));
+void WriteTextFileAtomic(const std::string& path, const std::vector<std::string>& lines,
+                         const AtomicWrite& how) {
+    WriteFileAtomic(path, JoinLines(lines), how);
 }
 
 int RemoveStaleTempFiles(const std::string& dir, const std::vector<std::string>& names) {
@@ -301,6 +457,98 @@ int RemoveStaleTempFiles(const std::string& dir, const std::vector<std::string>&
     }
     ::closedir(d);
     return removed;
+}
+
+namespace {
+
+// Opens a regular file of this user that no one holds locked, without following a
+// link; -1 otherwise. The lock is kept until the descriptor is closed.
+int OpenUnlockedOwnFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+int RemoveNotedTempFiles(const std::string& noteDir) {
+    DIR* d = ::opendir(noteDir.empty() ? "." : noteDir.c_str());
+    if (!d) return 0;
+    const std::string prefix = noteDir.empty() || noteDir.back() == '/' ? noteDir : noteDir + "/";
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(kNotePrefix) || name.size() != kNotePrefix.size() + 6 ||
+            !std::all_of(name.begin() + kNotePrefix.size(), name.end(), IsAlnum))
+            continue;
+        const std::string notePath = prefix + e->d_name;
+        const int nfd = OpenUnlockedOwnFile(notePath, O_RDONLY);
+        if (nfd < 0) continue; // its writer still runs, or it is none of ours
+        char buf[PATH_MAX + 1];
+        ssize_t n;
+        do n = ::read(nfd, buf, sizeof buf);
+        while (n < 0 && errno == EINTR);
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof buf) {
+            const std::string tmp(buf, static_cast<std::size_t>(n));
+            if (tmp.front() == '/' && HasTempPattern(FileNamePartOf(tmp))) {
+                const int tfd = OpenUnlockedOwnFile(tmp, O_RDONLY);
+                if (tfd >= 0) {
+                    if (::unlink(tmp.c_str()) == 0) ++removed;
+                    ::close(tfd);
+                }
+            }
+        }
+        ::unlink(notePath.c_str());
+        ::close(nfd);
+    }
+    ::closedir(d);
+    return removed;
+}
+
+FolderLock::FolderLock(const std::string& dir) {
+    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        ::usleep(10000);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_); // closing lets the lock go
+}
+
+std::string PathForMessage(std::string_view nativePath, std::size_t maxChars) {
+    // Character starts, by UTF-8; a stray byte counts as a character of its own.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < nativePath.size();) {
+        starts.push_back(i);
+        const auto c = static_cast<unsigned char>(nativePath[i]);
+        std::size_t len = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 1;
+        if (i + len > nativePath.size()) len = 1;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(nativePath[i + k]) & 0xC0) != 0x80) len = 1;
+        i += len;
+    }
+    if (starts.size() <= maxChars || maxChars < 3) return Utf8ToCp932(nativePath);
+    const std::size_t head = (maxChars - 1) / 2;
+    const std::size_t tail = maxChars - 1 - head;
+    return Utf8ToCp932(nativePath.substr(0, starts[head])) + Sj("…") +
+           Utf8ToCp932(nativePath.substr(starts[starts.size() - tail]));
 }
 
 bool FileExists(const std::string& path) {
@@ -329,7 +577,7 @@ SaveTarget CheckSaveTarget(const std::string& path) {
         if (WriteProtected(path, st)) return SaveTarget::ReadOnlyFile;
         // A picture replaces the old file by a new one made beside it, so the folder
         // WriteFileAtomic writes into (past any link) must be writable too.
-        target = FollowLinks(path);
+        target = WriteTarget(path, {});
     }
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")

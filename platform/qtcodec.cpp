@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 
 namespace kivo {
 
@@ -31,12 +32,29 @@ constexpr bool IsUnicodeSpace(char16_t u) {
 } // namespace
 
 std::string FromClipboardQString(const QString& text) {
-    std::u16string units(reinterpret_cast<const char16_t*>(text.constData()),
-                         static_cast<std::size_t>(text.size()));
-    for (char16_t& u : units) {
-        if (IsUnicodeSpace(u)) u = u' ';
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(text.constData()),
+                                  static_cast<std::size_t>(text.size()));
+    if (std::none_of(all.begin(), all.end(), IsUnicodeSpace)) return codec::Utf16ToCp932(all);
+    // The blanks are put in a piece at a time, so that a long text is not copied
+    // whole once more.
+    constexpr std::size_t piece = 1 << 16;
+    std::string out;
+    out.reserve(all.size());
+    std::u16string units;
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t len = std::min(piece, all.size() - i);
+        // A surrogate pair stays in one piece.
+        if (i + len < all.size() && len > 1 && all[i + len - 1] >= 0xD800 &&
+            all[i + len - 1] <= 0xDBFF)
+            --len;
+        units.assign(all.substr(i, len));
+        for (char16_t& u : units) {
+            if (IsUnicodeSpace(u)) u = u' ';
+        }
+        out += codec::Utf16ToCp932(units);
+        i += len;
     }
-    return codec::Utf16ToCp932(units);
+    return out;
 }
 
 QString PathToQString(const std::string& nativePath) {

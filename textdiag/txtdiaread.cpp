@@ -18,34 +18,67 @@ std::string_view RTrim(std::string_view s) {
     return s;
 }
 
-// The lines of a text: CR LF, a lone CR and a lone LF end a line; trailing blanks
-// are taken off.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(RTrim(text.substr(start, i - start)));
-        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
+// The lines of a text one by one: CR LF, a lone CR and a lone LF end a line;
+// trailing blanks are taken off. Nothing is stored, so a text of millions of
+// lines costs no list of them.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& line) {
+        const std::size_t n = text_.size();
+        if (pos_ >= n) return false;
+        std::size_t i = pos_;
+        while (i < n && text_[i] != '\r' && text_[i] != '\n') ++i;
+        line = RTrim(text_.substr(pos_, i - pos_));
+        if (i < n && text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n') ++i;
+        pos_ = i + 1;
+        return true;
     }
-    if (start < n) lines.push_back(RTrim(text.substr(start)));
-    return lines;
-}
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The last few lines read, oldest first: a ring of a fixed size.
+class LineWindow {
+public:
+    explicit LineWindow(std::size_t capacity) : ring_(capacity) {}
+    std::size_t size() const { return count_; }
+    const std::string_view& operator[](std::size_t j) const {
+        const std::size_t at = head_ + j;
+        return ring_[at < ring_.size() ? at : at - ring_.size()];
+    }
+    void push_back(std::string_view line) {
+        const std::size_t at = head_ + count_;
+        ring_[at < ring_.size() ? at : at - ring_.size()] = line;
+        ++count_;
+    }
+    void pop_front() {
+        head_ = head_ + 1 < ring_.size() ? head_ + 1 : 0;
+        --count_;
+    }
+
+private:
+    std::vector<std::string_view> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
 
 // The quotes a line may carry: nothing, and every run of ">" with or without the
-// blank after the last one, as far as the line's leading ">" and blanks go.
-std::vector<std::string_view> QuoteCandidates(std::string_view line) {
-    std::vector<std::string_view> out{std::string_view()};
+// blank after the last one, as far as the line's leading ">" and blanks go; of
+// them only those at least `minSize` long, in order of length. `f` is called with
+// each until it returns true.
+template <class F> bool ForQuoteCandidates(std::string_view line, std::size_t minSize, F&& f) {
+    if (minSize == 0 && f(std::string_view())) return true;
     std::size_t run = 0;
     while (run < line.size() && (line[run] == '>' || line[run] == ' ')) ++run;
-    for (std::size_t e = 1; e <= run; ++e) {
+    for (std::size_t e = std::max<std::size_t>(1, minSize == 0 ? 1 : minSize - 1); e <= run; ++e) {
         if (line[e - 1] != '>') continue;
-        out.push_back(line.substr(0, e));
-        if (e < run && line[e] == ' ') out.push_back(line.substr(0, e + 1));
+        if (e >= minSize && f(line.substr(0, e))) return true;
+        if (e < run && line[e] == ' ' && e + 1 >= minSize && f(line.substr(0, e + 1))) return true;
     }
-    return out;
+    return false;
 }
 
 // The line without its quote; false when the line does not carry it. A quoted
@@ -95,6 +128,17 @@ public:
             tmpl_.push_back(RTrim(td.TxtDiaTmpl[j]));
             if (key_ < 0 && !isRank_[j] && !tmpl_[j].empty()) key_ = static_cast<int>(j);
         }
+        // The longest line the template can draw from each of its lines: a line of
+        // the text longer than that after its quote is none of the diagram's.
+        std::size_t longestMan = 0;
+        for (int code = 0; code <= 12; ++code)
+            longestMan = std::max(longestMan, td.Men[static_cast<std::size_t>(code)].size());
+        std::size_t furthestCol = 0;
+        for (std::int32_t c : td.FileCol)
+            furthestCol = std::max<std::size_t>(furthestCol, c < 1 ? 0 : c);
+        for (std::size_t j = 0; j < lines; ++j)
+            longest_.push_back(isRank_[j] ? td.TxtDiaTmpl[j].size() + furthestCol + 64 * longestMan
+                                          : tmpl_[j].size());
         // Longest piece strings first, so that one that begins with another wins.
         for (int code = 0; code <= 12; ++code)
             if (code != PcEmpty && !td.Men[static_cast<std::size_t>(code)].empty())
@@ -107,16 +151,39 @@ public:
 
     std::optional<LnrBrdT> Find(std::string_view text) const {
         if (!ok_) return std::nullopt;
-        const std::vector<std::string_view> lines = Lines(text);
         const std::size_t L = tmpl_.size();
-        for (std::size_t i = 0; i + L <= lines.size(); ++i) {
-            // A line of the frame is where most places fail, at the cost of a compare.
-            if (key_ >= 0 && !lines[i + key_].ends_with(tmpl_[key_])) continue;
-            for (std::string_view quote : QuoteCandidates(lines[i])) {
-                if (auto brd = TryAt(lines, i, quote)) return brd;
-            }
+        // The lines from the place tried on: the template's lines and the one after.
+        LineCursor cursor(text);
+        LineWindow lines(L + 1);
+        std::string_view line;
+        while (lines.size() < L + 1 && cursor.Next(line)) lines.push_back(line);
+        while (lines.size() >= L) {
+            if (auto brd = FindAt(lines)) return brd;
+            lines.pop_front();
+            if (cursor.Next(line)) lines.push_back(line);
         }
         return std::nullopt;
+    }
+
+private:
+    // The diagram whose first line is lines[0], with any quote it may carry.
+    std::optional<LnrBrdT> FindAt(const LineWindow& lines) const {
+        const std::size_t L = tmpl_.size();
+        // A line of the frame is where most places fail, at the cost of a compare.
+        if (key_ >= 0 && !lines[key_].ends_with(tmpl_[key_])) return std::nullopt;
+        // A quote so short that a line would be longer than the template draws it
+        // cannot be the one: only quotes of at least this length are tried, a
+        // handful however long the run of ">" before them.
+        std::size_t minQuote = 0;
+        for (std::size_t j = 0; j < L; ++j)
+            if (lines[j].size() > longest_[j])
+                minQuote = std::max(minQuote, lines[j].size() - longest_[j]);
+        std::optional<LnrBrdT> brd;
+        ForQuoteCandidates(lines[0], minQuote, [&](std::string_view quote) {
+            brd = TryAt(lines, quote);
+            return brd.has_value();
+        });
+        return brd;
     }
 
 private:
@@ -129,8 +196,9 @@ private:
         return true;
     }
 
-    std::optional<LnrBrdT> TryAt(const std::vector<std::string_view>& lines, std::size_t i,
-                                 std::string_view quote) const {
+    // The diagram whose first line is lines[0], with the quote given.
+    std::optional<LnrBrdT> TryAt(const LineWindow& lines, std::string_view quote) const {
+        const std::size_t i = 0;
         const std::size_t L = tmpl_.size();
         std::vector<std::string_view> x(L);
         for (std::size_t j = 0; j < L; ++j) {
@@ -174,6 +242,7 @@ private:
     std::vector<bool> isRank_;
     std::vector<std::string_view> tmpl_; // the template lines without trailing blanks
     int key_ = -1;                       // a frame line with text, the first one
+    std::vector<std::size_t> longest_;   // the longest line the template draws, each line
     std::vector<std::pair<std::string_view, PieceCode>> men_;
 };
 

@@ -420,6 +420,50 @@ TEST_F(SaveTest, FailedSaveIsReportedAndTheNameStays) {
     EXPECT_FALSE(fs::exists(out.Path() + "no folder"));
 }
 
+// The picture is saved but kivo's own notes of it cannot be written (here
+// LstFGName.dta and Options.dta are folders; a read-only or full preferences folder
+// fails the same way): one report says the picture was saved, names it, and says
+// that only the numbering and the folder could not be remembered, and where.
+TEST_F(SaveTest, NumberingThatCannotBeRememberedIsToldAfterTheSavedPicture) {
+    ctx.options.Load(PrefsDir() + "Options.dta");
+    fs::create_directory(LstFGNameFile());
+    fs::create_directory(PrefsDir() + "Options.dta");
+    const std::string longFolder = out.Path() + std::string(200, 'd') + "/";
+    ASSERT_TRUE(ForceDirectories(longFolder));
+    fake.saveDialog.answer = longFolder + "ChDiag0001.gif";
+    Save();
+    EXPECT_TRUE(FileExists(longFolder + "ChDiag0001.gif"));
+    EXPECT_EQ(ctx.LstFGName, "ChDiag0001"); // this run counts on
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    const std::string& text = fake.messages.boxes[0].text;
+    std::string prefs = PrefsDir();
+    prefs.pop_back();
+    for (const std::string& part :
+         {Sj("画像は保存しました: "), std::string("ChDiag0001.gif"),
+          Sj("番号だけを記憶できませんでした"), Sj("ファイル: LstFGName.dta"),
+          Sj("フォルダー: ") + PathForMessage(prefs), Sj("理由: ") + SysErrorText(EISDIR),
+          Sj("画像を保存したフォルダー"), Sj("ファイル: Options.dta")})
+        EXPECT_NE(text.find(part), std::string::npos) << Cp932ToUtf8(part) << "\n"
+                                                      << Cp932ToUtf8(text);
+    // The long folder gives way in the middle; no line of the box runs off it.
+    EXPECT_EQ(text.find(std::string(100, 'd')), std::string::npos);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        EXPECT_LE(end - start, 200u) << Cp932ToUtf8(text.substr(start, end - start));
+        start = end + 2;
+    }
+
+    // The next save: the numbering fails again and is told again (the picture is
+    // news); the folder's failure was told already.
+    fake.saveDialog.answer = out.Path() + "ChDiag0002.gif";
+    Save();
+    ASSERT_EQ(fake.messages.boxes.size(), 2u);
+    EXPECT_NE(fake.messages.boxes[1].text.find(Sj("ファイル: LstFGName.dta")), std::string::npos);
+    EXPECT_EQ(fake.messages.boxes[1].text.find(Sj("ファイル: Options.dta")), std::string::npos);
+}
+
 TEST_F(SaveTest, DialogOpensInTheFolderOfThePictureSavedLastElseInTheDocuments) {
     ctx.options.Load(PrefsDir() + "Options.dta");
     const std::string documents = docs.Path().substr(0, docs.Path().size() - 1);

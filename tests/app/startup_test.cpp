@@ -184,8 +184,13 @@ TEST_F(StartUp, LeftoversOfAKilledStoreGoAndNothingElse) {
     fs::create_directories(prefs);
     // As a kill -9 during the stores leaves them, beside files of the user's.
     const std::vector<std::string> leftovers = {".LastEditing.dta.q1W2e3", ".LstFGName.dta.AAAAAA",
-                                                ".Options.dta.z9Z9z9"};
+                                                ".Options.dta.z9Z9z9", ".board.gif.Xy12Ab",
+                                                ".kivo-temp.Q2w3E4"};
     for (const auto& n : leftovers) test::WriteFile(prefs + n, "partial");
+    // A picture's temporary file in the documents folder, noted in kivo_Prefs.
+    fs::rename(prefs + ".board.gif.Xy12Ab", docs.Path() + ".board.gif.Xy12Ab");
+    test::WriteFile(prefs + ".kivo-temp.Q2w3E4", docs.Path() + ".board.gif.Xy12Ab");
+    test::WriteFile(docs.Path() + "board.gif", "mine");
     test::WriteFile(prefs + ".favbrwsr.txt.q1W2e3", "mine");
     test::WriteFile(prefs + "notes.txt", "mine");
     const std::vector<std::string> before = Tree(docs.Path());

@@ -170,6 +170,30 @@ TEST_F(StatusLineTest, ViewMenuHidesItAndTheChoiceIsRemembered) {
     EXPECT_NE(stored.find("StatusBar=1"), std::string::npos) << stored;
 }
 
+// Options.dta cannot be written (a folder stands there; a read-only or full home
+// folder fails the same way): the toggles still work, and one report names the
+// choice, the file and its folder; the toggles after it say nothing more.
+TEST_F(StatusLineTest, ChoicesThatCannotBeRememberedAreToldOnce) {
+    ctx.options.Load(PrefsDir() + "Options.dta");
+    std::filesystem::create_directory(PrefsDir() + "Options.dta");
+    Controls().miStatusBar->trigger();
+    EXPECT_FALSE(Form().Status()->isVisibleTo(&Form()));
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    EXPECT_EQ(fake.messages.boxes[0].kind, FakeMessageBoxes::Kind::ErrorReport);
+    std::string prefs = PrefsDir();
+    prefs.pop_back();
+    const std::string& text = fake.messages.boxes[0].text;
+    for (const std::string& part : {Sj("ステータスバーの表示"), Sj("ファイル: Options.dta"),
+                                    Sj("フォルダー: ") + PathForMessage(prefs)})
+        EXPECT_NE(text.find(part), std::string::npos) << Cp932ToUtf8(text);
+    for (int i = 0; i < 3; ++i) {
+        Controls().miStatusBar->trigger();
+        Form().RunCommand([this] { Form().miFlipBoardClick(); });
+    }
+    EXPECT_TRUE(Form().Status()->isVisibleTo(&Form()));
+    EXPECT_EQ(fake.messages.boxes.size(), 1u);
+}
+
 TEST_F(StatusLineTest, CopiesOfAPositionWithWarningsFlash) {
     ShowAndActivate();
     // No warnings: copies do not flash.

@@ -3,6 +3,8 @@ drag, and a store that fails at close."""
 
 import os
 import signal
+import struct
+import time
 
 from journeys import INITIAL, check, check_equal
 from kivoe2e import wait_until
@@ -140,4 +142,91 @@ def store_fails_at_close(j):
     check(os.path.isdir(j.prefs_file("LastEditing.dta")), "the folder in the way was touched")
 
 
-JOURNEYS = [leftover_temp_files, signal_during_drag, store_fails_at_close]
+def write_noise_bmp(path, width, height):
+    """A 24-bit BMP of random pixels of 256 colours: its GIF has the exact palette
+    and hardly compresses, so a large one takes a while to write."""
+    index = os.urandom(width * height)
+    green = bytes((v * 7) % 256 for v in range(256))
+    blue = bytes((v * 13 + 5) % 256 for v in range(256))
+    pixels = bytearray(3 * width * height)
+    pixels[0::3] = index.translate(blue)
+    pixels[1::3] = index.translate(green)
+    pixels[2::3] = index
+    size = 54 + len(pixels)
+    header = (b"BM" + struct.pack("<IHHI", size, 0, 0, 54) +
+              struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835,
+                          0, 0))
+    with open(path, "wb") as f:
+        f.write(header)
+        f.write(pixels)
+
+
+def killed_picture_replace(j):
+    """kivo killed with SIGKILL while it replaces a large picture: the temporary
+    file beside the picture, far from kivo_Prefs, is gone after the next start, and
+    the picture is the old one or the new one, whole."""
+    s = j.s
+    sqr = 512  # a board of 4096 pixels
+    os.makedirs(s.prefs, exist_ok=True)
+    with open(j.prefs_file("ImgSpec.txt"), "wb") as f:
+        f.write(f"BrdImg=board.bmp\r\nPcsImg=pieces.bmp\r\nSqrSize={sqr}\r\n"
+                "a8Left=0\r\na8Top=0\r\n".encode())
+    write_noise_bmp(j.prefs_file("board.bmp"), 8 * sqr, 8 * sqr)
+    write_noise_bmp(j.prefs_file("pieces.bmp"), 13 * sqr, 2 * sqr)
+    folder = s.documents  # where the save dialog opens at first
+    picture = os.path.join(folder, "ChDiag0001.gif")
+    old = b"GIF89a" + b"old picture" * 100
+
+    def temporaries():
+        return [n for n in os.listdir(folder) if n.startswith(".ChDiag0001.gif.")]
+
+    caught = False
+    for attempt in range(4):
+        s.step(f"a large picture replaces the old one, and kivo is killed meanwhile ({attempt + 1})")
+        with open(picture, "wb") as f:
+            f.write(old)
+        k = j.start()
+        k.wid = s.wait_window("^kivo$", timeout=30, pid=k.pid)
+        k.focus()
+        s.key("ctrl+s")
+        dialog = s.wait_window("^イメージを保存$", pid=k.pid, timeout=15)
+        s.focus(dialog)
+        # A name of another extension: kivo writes ChDiag0001.gif and asks first
+        # whether to replace it (Yes is the default).
+        s.key("ctrl+a")
+        s.type_text("ChDiag0001.png")
+        s.key("Return")
+        question = wait_until("kivo's question whether to replace", lambda: [
+            w for w in s.windows("^イメージを保存$", k.pid) if w != dialog], 15)[0]
+        s.focus(question)
+        s.key("Return")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and k.running() and not temporaries():
+            time.sleep(0.0005)
+        if temporaries():
+            os.kill(k.pid, signal.SIGKILL)
+            k.wait_exit()
+            caught = bool(temporaries())
+        else:
+            k.stop()
+        if caught:
+            break
+    check(caught, "never caught kivo while it wrote the picture")
+    left = temporaries()
+    notes = [n for n in os.listdir(s.prefs) if n.startswith(".kivo-temp.")]
+    check_equal(len(notes), 1, "notes of the temporary file in kivo_Prefs")
+
+    s.step("the next start removes the leftover beside the picture")
+    k = j.start()
+    k.wid = s.wait_window("^kivo$", timeout=30, pid=k.pid)
+    check_equal(temporaries(), [], f"leftovers beside the picture (were {left})")
+    check_equal([n for n in os.listdir(s.prefs) if n.startswith(".kivo-temp.")], [],
+                "notes in kivo_Prefs")
+    with open(picture, "rb") as f:
+        now = f.read()
+    check(now == old or (now.startswith(b"GIF89a") and now.endswith(b";")),
+          "the picture is the old one or a whole new one")
+    k.stop()
+
+
+JOURNEYS = [leftover_temp_files, signal_during_drag, store_fails_at_close, killed_picture_replace]

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -173,6 +174,57 @@ TEST(ReadFirstLine, HugeFileReadOnlyToTheLineEnd) {
     EXPECT_EQ(FileTooLargeText(1024), Sj("ファイルが大きすぎます (上限 1024 バイト)"));
 }
 
+// Each kind of file has its cap in bytes, and the readers keep only what their
+// kind needs: a file of its keys and then masses of line ends costs no list entry
+// per line end.
+TEST(FileReaders, EachKindHasItsCapAndKeepsOnlyWhatItNeeds) {
+    TempDir dir;
+    const std::string keys = "BrdImg=b.bmp\r\n\r\nSqrSize=32\n";
+    const std::string keyLines[] = {"BrdImg=b.bmp", "SqrSize=32"};
+    struct Case {
+        const char* kind;
+        std::size_t cap;
+        std::function<bool(const std::string&, Lines&)> read;
+        bool refusesBeyond; // true: too large a file is refused; false: its start is read
+    } cases[] = {
+        {"user text file", kMaxTextFileBytes,
+         [](const std::string& p, Lines& l) {
+             return ReadTextFile(p, l, nullptr, KeepLines::KeyLines);
+         },
+         true},
+        {"options", kMaxOptionsBytes,
+         [](const std::string& p, Lines& l) { return ReadKeyLines(p, l, kMaxOptionsBytes); },
+         false},
+    };
+    EXPECT_EQ(kMaxTextFileBytes, std::size_t{1} << 20);
+    EXPECT_EQ(kMaxOptionsBytes, std::size_t{64} << 10);
+    EXPECT_EQ(kMaxFirstLineBytes, std::size_t{1} << 20);
+    for (const Case& c : cases) {
+        const std::string path = dir.Path() + "f.txt";
+        // At the cap: everything is read, and only the two key lines are kept.
+        WriteFile(path, keys + std::string(c.cap - keys.size(), '\n'));
+        Lines lines = {"old"};
+        ASSERT_TRUE(c.read(path, lines)) << c.kind;
+        EXPECT_EQ(lines, Lines(std::begin(keyLines), std::end(keyLines))) << c.kind;
+        EXPECT_LE(lines.capacity(), 4u) << c.kind;
+        // One byte more, a key line standing across the cap.
+        WriteFile(path, keys + std::string(c.cap - keys.size() - 2, '\n') + "a=1\n");
+        if (c.refusesBeyond) {
+            EXPECT_EQ(ErrorText([&] { c.read(path, lines); }), FileTooLargeText(c.cap)) << c.kind;
+        } else {
+            ASSERT_TRUE(c.read(path, lines)) << c.kind;
+            EXPECT_EQ(lines, Lines(std::begin(keyLines), std::end(keyLines))) << c.kind;
+        }
+    }
+    // A template keeps its empty lines, in one list made at its size.
+    const std::string path = dir.Path() + "TextDiag.txt";
+    WriteFile(path, "Lines=3\r\n\r\n\r\nx\r\n");
+    Lines lines;
+    ASSERT_TRUE(ReadTextFile(path, lines));
+    EXPECT_EQ(lines, (Lines{"Lines=3", "", "", "x"}));
+    EXPECT_EQ(lines.capacity(), 4u);
+}
+
 TEST(ReadFileBytes, LimitIsInclusive) {
     TempDir dir;
     const std::string path = dir.Path() + "f";
@@ -208,19 +260,68 @@ TEST(WriteTextFile, FailuresThrowSystemText) {
     EXPECT_FALSE(SysErrorText(ENOSPC).empty());
 }
 
-TEST(WriteTextFileAtomic, ReplacesWithNormalMode) {
+TEST(WriteTextFileAtomic, ReplacedFileKeepsItsRightsANewOneGetsTheUmasks) {
     TempDir dir;
     const std::string path = dir.Path() + "LastEditing.dta";
     WriteFile(path, "old\r\n");
-    ::chmod(path.c_str(), 0600);
+    ::chmod(path.c_str(), 0604);
     const mode_t old = ::umask(027);
     WriteTextFileAtomic(path, {"new", "\x95\x5C"});
+    WriteTextFileAtomic(dir.Path() + "LstFGName.dta", {"x"});
     ::umask(old);
     EXPECT_EQ(ReadFile(path), "new\r\n\x95\x5C\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    ASSERT_EQ(::stat((dir.Path() + "LstFGName.dta").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"LastEditing.dta"});
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              (std::vector<std::string>{"LastEditing.dta", "LstFGName.dta"}));
+}
+
+// A state file that is a link: followed only to a regular file in the preferences
+// folder itself (keeping that file's rights); any other link is replaced by the
+// file, and what it pointed to stays as it was.
+TEST(WriteFileAtomic, StateFileLinksAreFollowedOnlyWithinTheirFolder) {
+    TempDir dir;
+    const std::string prefs = dir.Path() + "kivo_Prefs/", outside = dir.Path() + "outside/";
+    ASSERT_TRUE(ForceDirectories(prefs));
+    ASSERT_TRUE(ForceDirectories(outside));
+    WriteFile(prefs + "real.dta", "old");
+    ::chmod((prefs + "real.dta").c_str(), 0600);
+    WriteFile(outside + "victim", "keep");
+    struct Case {
+        const char* name;
+        std::string linkTo;
+        bool followed;
+    } cases[] = {
+        {"inside", "real.dta", true},
+        {"inside by a detour", "../kivo_Prefs/real.dta", true},
+        {"out of the folder", outside + "victim", false},
+        {"to a folder", outside, false},
+        {"dangling", outside + "missing", false},
+        {"to /dev/null", "/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        const std::string link = prefs + "Options.dta";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.linkTo, link);
+        WriteFileAtomic(link, c.name, {.linksWithin = prefs, .noteDir = {}});
+        if (c.followed) {
+            EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+            EXPECT_EQ(ReadFile(prefs + "real.dta"), c.name);
+            struct stat st {};
+            ASSERT_EQ(::stat((prefs + "real.dta").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)))
+                << c.name;
+            EXPECT_EQ(ReadFile(link), c.name);
+        }
+    }
+    EXPECT_EQ(ReadFile(outside + "victim"), "keep");
+    EXPECT_EQ(FolderEntries(outside), std::vector<std::string>{"victim"});
+    EXPECT_EQ(FolderEntries(prefs), (std::vector<std::string>{"Options.dta", "real.dta"}));
 }
 
 using test::FileSizeLimit;
@@ -378,6 +479,83 @@ TEST(WriteFileAtomic, KilledWriterLeavesTheOldOrTheNewFileAndALeftoverThatIsRemo
     EXPECT_TRUE(now == oldBytes || now == newBytes) << now.size() << " bytes";
     EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), {"LastEditing.dta"}), 1);
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"LastEditing.dta"});
+}
+
+// A picture is written beside the user's other files, far from the preferences
+// folder: its temporary file is noted there, so that the start after a kill -9
+// finds and removes it; a living writer's file and anything not of the temporary
+// pattern stay.
+TEST(RemoveNotedTempFiles, RemovesWhatAKilledWriterLeftInAnotherFolder) {
+    TempDir dir;
+    const std::string prefs = dir.Path() + "kivo_Prefs/", pics = dir.Path() + "pics/";
+    ASSERT_TRUE(ForceDirectories(prefs));
+    ASSERT_TRUE(ForceDirectories(pics));
+    const std::string path = pics + "board.gif";
+    WriteFile(path, "old");
+    const std::string newBytes(8 << 20, 'n');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            for (;;) WriteFileAtomic(path, newBytes, {.linksWithin = {}, .noteDir = prefs});
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    auto others = [&](const std::string& folder, const std::string& known) {
+        std::vector<std::string> names;
+        for (const auto& n : FolderEntries(folder))
+            if (n != known) names.push_back(n);
+        return names;
+    };
+    bool caught = false;
+    for (int tries = 0; tries < 20000 && !caught; ++tries) {
+        if (others(pics, "board.gif").empty()) {
+            ::usleep(200);
+            continue;
+        }
+        ::kill(child, SIGSTOP);
+        int stopped = 0;
+        ::waitpid(child, &stopped, WUNTRACED);
+        caught = others(pics, "board.gif").size() == 1 && others(prefs, "").size() == 1;
+        if (!caught) ::kill(child, SIGCONT);
+    }
+    ASSERT_TRUE(caught) << "never saw the writer's temporary file";
+    EXPECT_EQ(RemoveNotedTempFiles(prefs), 0); // the writer still lives
+    EXPECT_EQ(others(pics, "board.gif").size(), 1u);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(RemoveNotedTempFiles(prefs), 1);
+    EXPECT_EQ(FolderEntries(pics), std::vector<std::string>{"board.gif"});
+    EXPECT_TRUE(FolderEntries(prefs).empty());
+
+    // A note naming what is no temporary file of ours: the note goes, the file stays.
+    for (const std::string& named : {pics + "board.gif", pics + ".x.12345", std::string("rel")}) {
+        WriteFile(prefs + ".kivo-temp.Ab3xY9", named);
+        EXPECT_EQ(RemoveNotedTempFiles(prefs), 0) << named;
+        EXPECT_TRUE(FolderEntries(prefs).empty()) << named;
+    }
+    EXPECT_TRUE(FileExists(pics + "board.gif"));
+}
+
+TEST(PathForMessage, LongPathsGiveWayInTheMiddle) {
+    const std::string longName = "/home/u/" + std::string(1 << 20, 'x') + "/board.gif";
+    struct Case {
+        std::string path;
+        std::size_t maxChars;
+        std::string expected; // code page 932
+    } cases[] = {
+        {"/home/u/a.gif", 80, "/home/u/a.gif"},
+        {"abcdefghij", 10, "abcdefghij"},
+        {"abcdefghijk", 10, "abcd" + Sj("…") + "ghijk"},
+        // Characters count, and none is cut in two.
+        {"\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3", 3, Sj("図…図")},
+        {longName, 80,
+         "/home/u/" + std::string(31, 'x') + Sj("…") + std::string(30, 'x') + "/board.gif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathForMessage(c.path, c.maxChars), c.expected) << c.path.substr(0, 40);
 }
 
 TEST(Folders, ForceDirectoriesAndExistence) {

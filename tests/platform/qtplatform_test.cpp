@@ -134,6 +134,15 @@ TEST(QtCodec, ClipboardTextTakesUnicodeSpacesAsBlanks) {
     }
     EXPECT_EQ(FromClipboardQString(QStringLiteral("日本 ｱ€")),
               FromQString(QStringLiteral("日本 ｱ€")));
+    // A long text is converted piece by piece: a character of two units that
+    // stands across the end of a piece stays one character.
+    for (int before : {65534, 65535, 65536}) {
+        const QString text = QString(before, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600") +
+                             QChar(0x00A0) + QStringLiteral("\u00E9b");
+        EXPECT_EQ(FromClipboardQString(text), std::string(static_cast<std::size_t>(before), 'a') +
+                                                  q + " " + FromQString(QStringLiteral("\u00E9b")))
+            << before;
+    }
 }
 
 TEST(QtCodec, LongTextMatchesUtf8Path) {

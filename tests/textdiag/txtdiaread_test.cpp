@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
@@ -255,6 +256,54 @@ TEST(ReadPaste, FenWinsOverDiagramAndWithoutEitherTheFenReadingsResult) {
     EXPECT_EQ(ReadPaste(td, "no position here").read.outcome, FenReadResult::Outcome::Nothing);
     EXPECT_EQ(ReadPaste(td, "2026/05/01 no position").read.outcome,
               FenReadResult::Outcome::Not64Squares);
+}
+
+// Pasted text of hostile shapes, 1 MB each, is read in time linear in its size.
+// The bound is CPU time at a hundred times what the linear reading takes, far below
+// what a reading that goes back over the text for each of its bytes takes (seconds
+// at this size), so a busy machine cannot make it fail.
+TEST(ReadPaste, HostileShapesOfAMegabyteAreReadInLinearTime) {
+    const TextDiag td = LoadFile(kResources + "TextDiag.txt");
+    LnrBrdT ini;
+    InitBoard(ini);
+    const std::vector<std::string> diagram = MakeTxtDia(td, ini);
+    constexpr std::size_t MB = 1 << 20;
+    auto quotedDiagram = [&](const std::string& quote) {
+        std::string text;
+        for (const std::string& line : diagram) text += quote + line + "\r\n";
+        return text;
+    };
+    std::string frameAfterRun = std::string(MB, '>') + diagram[0] + "\r\n";
+    for (std::size_t j = 1; j < diagram.size(); ++j) frameAfterRun += diagram[j] + "\r\n";
+    struct Case {
+        const char* shape;
+        std::string text;
+        bool diagramRead;
+    } cases[] = {
+        {"a run of > before the frame line", frameAfterRun, false},
+        {"every line quoted by 100 kB of >", quotedDiagram(std::string(100000, '>') + " "), true},
+        {"slashes", std::string(MB, '/'), false},
+        {"ranks",
+         [] {
+             std::string t;
+             while (t.size() < MB) t += "8/";
+             return t;
+         }(),
+         false},
+        {"blanks", std::string(MB, ' ') + "x", false},
+        {"line ends", std::string(MB, '\n') + quotedDiagram(""), true},
+        {"digits", std::string(MB, '1') + "/", false},
+    };
+    for (const Case& c : cases) {
+        const std::clock_t start = std::clock();
+        const PasteResult r = ReadPaste(td, c.text);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_LT(seconds, 1.0) << c.shape;
+        EXPECT_EQ(r.source == PasteSource::TxtDia, c.diagramRead) << c.shape;
+        if (c.diagramRead) {
+            EXPECT_EQ(r.read.brd, ini) << c.shape;
+        }
+    }
 }
 
 } // namespace
