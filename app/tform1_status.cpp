@@ -36,7 +36,7 @@ void TForm1::UpdateStatusLine() {
     status_->SetFen(ToQString(kivo::FEN2Buff(LnrBrd_, pnl_, {}, {})));
     std::vector<StatusLine::Warning> shown;
     for (const PosWarning& w : CheckPosition(LnrBrd_, pnl_))
-        shown.emplace_back(ToQString(WarningShort(w)), ToQString(WarningSentence(w, pnl_)));
+        shown.emplace_back(ToQString(WarningShort(w, pnl_)), ToQString(WarningSentence(w, pnl_)));
     status_->SetWarnings(shown);
 }
 
