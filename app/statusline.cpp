@@ -52,6 +52,7 @@ StatusWarningsBox::StatusWarningsBox(QWidget* parent) : QWidget(parent) {
     compactCount_->setObjectName(QStringLiteral("StatusWarningCountText"));
     layout->addWidget(compactSign_);
     layout->addWidget(compactCount_);
+    layout->addStretch(1); // the count right after its sign
     compact_->hide();
 }
 
