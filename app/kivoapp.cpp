@@ -123,7 +123,7 @@ bool KivoApp::Start() {
 
 int KivoApp::Exec() {
     if (!window_) return exitCode_;
-    // On a small screen, or one with large pixels, the designed place may leave
+    // On a small screen, or one with large pixels, the usual place may leave
     // part of the window off the screen.
     KeepOnScreen(*window_);
     window_->show();

@@ -1,4 +1,4 @@
-// Where the main window goes on the screen: at its designed place unless that
+// Where the main window goes on the screen: at its usual place unless that
 // puts part of it past the screen's edge.
 #pragma once
 

@@ -5,8 +5,8 @@
 namespace kivo {
 namespace {
 
-TEST(FitOnScreen, KeepsTheDesignedPlaceWhileTheWindowFitsElseMovesItIn) {
-    const QRect window(265, 93, 560, 520); // the designed place, a window's frame
+TEST(FitOnScreen, KeepsTheUsualPlaceWhileTheWindowFitsElseMovesItIn) {
+    const QRect window(265, 93, 560, 520); // the usual place, a window's frame
     const struct {
         const char* what;
         QRect available;

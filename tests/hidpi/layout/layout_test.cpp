@@ -67,7 +67,7 @@ int NeededWidth(const QWidget* w) {
         text.remove(QLatin1Char('&'));
         if (text.isEmpty()) return 0;
         const int advance = button->fontMetrics().horizontalAdvance(text);
-        // Push buttons as the design lays them out: the text with a little room on
+        // Push buttons as the form lays them out: the text with a little room on
         // either side. Check and radio buttons: the room their style leaves for
         // the text beside the mark.
         if (button->inherits("QPushButton")) return advance + 4;
