@@ -5,6 +5,9 @@
 #include "platform/fileio.h"
 #include "platform/platform.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace kivo {
 
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) {
@@ -77,6 +80,14 @@ bool ReadBrowserLine(const std::string& path, std::string& line) {
     return true;
 }
 
+std::string NoBrowserText(const std::string& guide, const std::string& browserFile) {
+    return Sj("ガイドを開くブラウザが見つかりませんでした。\r\nガイドの場所: ") +
+           Utf8ToCp932(guide) +
+           Sj("\r\n\r\nブラウザを指定するには、そのコマンドを次のファイルの 1 行目に書いてください"
+              "（例: firefox）:\r\n") +
+           Utf8ToCp932(browserFile);
+}
+
 void OpenUserGuide(IProcessLauncher& launcher, IDocumentOpener& opener, IMessageBoxes& messages,
                    QWidget* parent, const std::string& prefsDir, const std::string& exeDir) {
     const std::string guide = exeDir + "kivo_guide.html";
@@ -92,7 +103,16 @@ void OpenUserGuide(IProcessLauncher& launcher, IDocumentOpener& opener, IMessage
         messages.Error(parent,
                        Sj("指定のブラウザは起動できませんでした\r\n既定ブラウザで開きます"));
     }
-    opener.Open(guide);
+    // Where the desktop has no program for the page, the user learns where the
+    // guide is and how to name a browser. Said only while the window is there.
+    const QPointer<QWidget> window(parent);
+    const bool hadWindow = parent != nullptr;
+    const std::string text = NoBrowserText(guide, prefsDir + "favbrwsr.txt");
+    auto noBrowser = [&messages, window, hadWindow, text] {
+        if (hadWindow && window.isNull()) return;
+        messages.Error(window.data(), text);
+    };
+    if (!opener.Open(guide, noBrowser)) noBrowser();
 }
 
 } // namespace kivo

@@ -1,6 +1,7 @@
 #include "app/kivoapp.h"
 
 #include "app/picturename.h"
+#include "app/screenfit.h"
 #include "app/sessionguard.h"
 #include "app/tform1.h"
 #include "platform/cp932.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -31,8 +33,9 @@ std::string WithoutSlash(std::string dir) {
 
 } // namespace
 
-std::string MakePrefsDirFailureText() {
-    return "kivo: \"make-prefs-folder\"\r\n\r\n" + Sj("設定書類フォルダー作成に失敗");
+std::string MakePrefsDirFailureText(const std::string& folder, const std::string& reason) {
+    return "kivo: \"make-prefs-folder\"\r\n\r\n" + Sj("設定書類フォルダー作成に失敗") +
+           Sj("\r\nフォルダー: ") + Utf8ToCp932(folder) + Sj("\r\n理由: ") + reason;
 }
 
 void MakePrefsDir(AppContext& ctx, const std::string& exeDir) {
@@ -46,9 +49,17 @@ void MakePrefsDir(AppContext& ctx, const std::string& exeDir) {
     const std::string prefs = WithoutSlash(*documents) + "/kivo_Prefs";
     std::error_code ec;
     if (!std::filesystem::is_directory(prefs, ec)) {
-        std::filesystem::create_directories(prefs, ec);
-        if (!std::filesystem::is_directory(prefs, ec))
-            throw FatalConfigError(MakePrefsDirFailureText());
+        std::error_code made;
+        std::filesystem::create_directories(prefs, made);
+        if (!std::filesystem::is_directory(prefs, ec)) {
+            // What stood in the way, in the user's language.
+            std::string reason;
+            if (std::filesystem::exists(std::filesystem::symlink_status(prefs, ec)))
+                reason = Sj("同じ名前のファイルがあり、フォルダーを作れません");
+            else
+                reason = SysErrorTextJa(made ? made.value() : ENOENT);
+            throw FatalConfigError(MakePrefsDirFailureText(prefs, reason));
+        }
     }
     ctx.PrefsDir = prefs + "/";
 }
@@ -114,6 +125,9 @@ bool KivoApp::Start() {
 
 int KivoApp::Exec() {
     if (!window_) return exitCode_;
+    // On a small screen, or one with large pixels, the usual place may leave
+    // part of the window off the screen.
+    KeepOnScreen(*window_);
     window_->show();
     const int status = QApplication::exec();
     // What kivo copied stays on the clipboard after the program ends.

@@ -14,8 +14,9 @@ class TForm1;
 class SessionGuard;
 struct QtPlatform;
 
-// The text of a failure to create the preferences folder.
-std::string MakePrefsDirFailureText();
+// The text of a failure to create the preferences folder `folder` (native): the
+// three fixed lines, then the folder and the reason (code page 932).
+std::string MakePrefsDirFailureText(const std::string& folder, const std::string& reason);
 
 // Sets ExeDir to exeDir and PrefsDir to the documents folder + "kivo_Prefs/",
 // creating that folder with its missing parents. When the documents-folder query

@@ -91,7 +91,8 @@ bool KivoEdit::event(QEvent* event) {
 }
 
 void KivoEdit::keyPressEvent(QKeyEvent* event) {
-    if (filter_) {
+    // Select all (Ctrl+A) is an editing key, though it types character 1.
+    if (filter_ && !event->matches(QKeySequence::SelectAll)) {
         // Every character the key types goes through the filter, control characters
         // such as backspace included. The Delete key types no character of its own.
         for (QChar c : event->text()) {

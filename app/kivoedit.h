@@ -16,7 +16,8 @@ public:
     explicit KivoEdit(QWidget* parent = nullptr);
 
     // A typed character passes when the filter returns true; an empty filter lets
-    // everything through. Keys that type no character are never filtered.
+    // everything through. Keys that type no character, and select all (Ctrl+A),
+    // are never filtered.
     using CharFilter = std::function<bool(QChar)>;
     void SetCharFilter(CharFilter filter) { filter_ = std::move(filter); }
 

@@ -41,6 +41,17 @@ std::string DelFileExt(std::string_view path) {
     return std::string(path.substr(0, dot));
 }
 
+PictureFormat FormatOfName(std::string_view path, PictureFormat otherwise) {
+    const std::size_t stem = DelFileExt(path).size();
+    if (stem == path.size()) return otherwise;
+    std::string ext(path.substr(stem + 1));
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "gif") return PictureFormat::Gif;
+    if (ext == "png") return PictureFormat::Png;
+    return otherwise;
+}
+
 std::string ReadLstFGName(const std::string& prefsDir) {
     // kivo's own code page 932 bytes, taken as they are; a name, never a path: a
     // hand-edited "../x" or "/tmp/x" must not send the next picture to a folder

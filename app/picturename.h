@@ -24,6 +24,13 @@ std::string_view FileNamePart(std::string_view path);
 // file-name part; a path whose file-name part has no "." comes back whole.
 std::string DelFileExt(std::string_view path);
 
+// The formats a picture is saved in.
+enum class PictureFormat { Gif, Png };
+
+// The format a file name asks for by its extension: ".gif" or ".png" in any
+// letter case; `otherwise` for any other extension and for none.
+PictureFormat FormatOfName(std::string_view path, PictureFormat otherwise);
+
 // The first line of prefsDir + "LstFGName.dta" (code page 932) without any folder
 // part (the text after its last "/"); "ChDiag0000" when the file cannot be opened,
 // "" when it holds no line. Throws KivoError when

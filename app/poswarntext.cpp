@@ -36,7 +36,7 @@ RightText Right(CstlRight r) {
 
 } // namespace
 
-std::string WarningShort(const PosWarning& w) {
+std::string WarningShort(const PosWarning& w, const FenPnlState& s) {
     const std::string c = Colour(w.side);
     switch (w.kind) {
     case PosWarningKind::NoKing:
@@ -57,12 +57,13 @@ std::string WarningShort(const PosWarning& w) {
         return Sj("アンパサン不正");
     case PosWarningKind::CastlingNotHome:
         return c + Right(w.right).name + Sj("不可");
+    // An empty field is named as such, as its sentence does.
     case PosWarningKind::HalfMoveOver150:
-        return Sj("半手計数が150超");
+        return Sj(s.EdHalfMove.empty() ? "半手計数が空" : "半手計数が150超");
     case PosWarningKind::MoveNumberBelow1:
         break;
     }
-    return Sj("次手番号が1未満");
+    return Sj(s.Ed1stMoveNum.empty() ? "次手番号が空" : "次手番号が1未満");
 }
 
 std::string WarningSentence(const PosWarning& w, const FenPnlState& s) {

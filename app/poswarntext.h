@@ -8,8 +8,9 @@
 
 namespace kivo {
 
-std::string WarningShort(const PosWarning& w);
-// The settings supply what a sentence quotes (the en-passant text).
+// The settings supply what a text quotes (the en-passant text) and whether a
+// counter field is empty.
+std::string WarningShort(const PosWarning& w, const FenPnlState& s);
 std::string WarningSentence(const PosWarning& w, const FenPnlState& s);
 
 } // namespace kivo

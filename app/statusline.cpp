@@ -35,6 +35,64 @@ bool StatusFenEdit::event(QEvent* event) {
     return QLineEdit::event(event);
 }
 
+StatusWarningsBox::StatusWarningsBox(QWidget* parent) : QWidget(parent) {
+    tags_ = new QWidget(this);
+    tagsLayout_ = new QHBoxLayout(tags_);
+    tagsLayout_->setContentsMargins(2, 0, 2, 0);
+    tagsLayout_->setSpacing(6);
+    tagsLayout_->addStretch(0);
+
+    compact_ = new QWidget(this);
+    compact_->setObjectName(QStringLiteral("StatusWarningCount"));
+    auto* layout = new QHBoxLayout(compact_);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(2);
+    compactSign_ = new QLabel(compact_);
+    compactCount_ = new QLabel(compact_);
+    compactCount_->setObjectName(QStringLiteral("StatusWarningCountText"));
+    layout->addWidget(compactSign_);
+    layout->addWidget(compactCount_);
+    layout->addStretch(1); // the count right after its sign
+    compact_->hide();
+}
+
+void StatusWarningsBox::SetCount(int count, const QPixmap& sign, const QString& sentences) {
+    count_ = count;
+    compactSign_->setPixmap(sign);
+    compactCount_->setText(QString::number(count));
+    for (QWidget* w : {static_cast<QWidget*>(compact_), static_cast<QWidget*>(compactSign_),
+                       static_cast<QWidget*>(compactCount_)})
+        w->setToolTip(sentences);
+    compact_->setAccessibleName(QStringLiteral(u"警告 %1 件").arg(count));
+    compact_->setAccessibleDescription(sentences);
+    updateGeometry();
+    Arrange();
+}
+
+QSize StatusWarningsBox::sizeHint() const {
+    if (count_ == 0) return {0, 0};
+    return tags_->sizeHint();
+}
+
+QSize StatusWarningsBox::minimumSizeHint() const {
+    if (count_ == 0) return {0, 0};
+    return compact_->sizeHint();
+}
+
+void StatusWarningsBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void StatusWarningsBox::Arrange() {
+    // The tags when all of them fit, else the sign and the count.
+    const bool all = count_ > 0 && width() >= tags_->sizeHint().width();
+    tags_->setGeometry(rect());
+    compact_->setGeometry(rect());
+    tags_->setVisible(all);
+    compact_->setVisible(count_ > 0 && !all);
+}
+
 StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusLine"));
     setSizeGripEnabled(false);
@@ -42,22 +100,19 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     fen_ = new StatusFenEdit(this);
     fen_->setObjectName(QStringLiteral("EdStatusFEN"));
     fen_->setAccessibleName(QStringLiteral("FEN"));
-    // Neither part sets a minimum width: the window keeps the width the board gives it.
-    fen_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The FEN is never cut: its field is at least as wide as its text (SetFen),
+    // and the warnings give way.
+    fen_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPalette pal = fen_->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     fen_->setPalette(pal);
     addPermanentWidget(fen_, 1);
 
-    warningsBox_ = new QWidget(this);
+    warningsBox_ = new StatusWarningsBox(this);
     warningsBox_->setObjectName(QStringLiteral("StatusWarnings"));
-    // As wide as its warnings when there is room, narrower when there is none.
+    // As wide as its warnings when there is room, down to the sign and the count
+    // when there is none.
     warningsBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    warningsBox_->setMinimumWidth(1);
-    warningsLayout_ = new QHBoxLayout(warningsBox_);
-    warningsLayout_->setContentsMargins(2, 0, 2, 0);
-    warningsLayout_->setSpacing(6);
-    warningsLayout_->addStretch(0);
     addPermanentWidget(warningsBox_, 0);
 
     flashTimer_.setInterval(FlashMs);
@@ -73,6 +128,9 @@ void StatusLine::SetFen(const QString& fen) {
     fen_->setText(fen);
     fen_->setCursorPosition(0);
     fen_->setToolTip(fen);
+    // The text and the field's own margins (the line edit keeps 2 pixels a side).
+    const QMargins m = fen_->textMargins();
+    fen_->setMinimumWidth(fen_->fontMetrics().horizontalAdvance(fen) + m.left() + m.right() + 6);
 }
 
 QString StatusLine::Fen() const {
@@ -83,8 +141,9 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
     if (warnings == warnings_) return;
     warnings_ = warnings;
     // The old tags go; one tag a warning: the warning sign, then the short text.
-    while (warningsLayout_->count() > 1) {
-        QLayoutItem* item = warningsLayout_->takeAt(0);
+    QHBoxLayout* tagsLayout = warningsBox_->TagsLayout();
+    while (tagsLayout->count() > 1) {
+        QLayoutItem* item = tagsLayout->takeAt(0);
         delete item->widget();
         delete item;
     }
@@ -98,7 +157,7 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
     QString all;
     for (std::size_t i = 0; i < warnings.size(); ++i) {
         const auto& [text, sentence] = warnings[i];
-        auto* tag = new QWidget(warningsBox_);
+        auto* tag = new QWidget(warningsBox_->Tags());
         tag->setObjectName(QStringLiteral("StatusWarning"));
         auto* layout = new QHBoxLayout(tag);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -114,10 +173,13 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
         textLabel->setToolTip(sentence);
         tag->setAccessibleName(text);
         tag->setAccessibleDescription(sentence);
-        warningsLayout_->insertWidget(static_cast<int>(i), tag);
+        tagsLayout->insertWidget(static_cast<int>(i), tag);
+        tag->show(); // counted in the tags' width at once, not after the next event
+
         all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + sentence;
     }
     warningsBox_->setToolTip(all);
+    warningsBox_->SetCount(static_cast<int>(warnings.size()), sign, all);
     if (warnings_.empty()) {
         flashTimer_.stop();
         flashesLeft_ = 0;

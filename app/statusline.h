@@ -1,8 +1,9 @@
 // The status line at the foot of the main window: the FEN of the position as it
-// stands (selectable and copyable), and beside it the warnings of the position
-// check, each with a warning sign and its full sentence as a tooltip. On request
-// the warnings flash a few times, so that a copy of an impossible position is
-// noticed; nothing is ever blocked.
+// stands (selectable and copyable, always whole), and beside it the warnings of
+// the position check, each with a warning sign and its full sentence as a
+// tooltip, or one sign and their count where the line has no room for them. On
+// request the warnings flash a few times, so that a copy of an impossible
+// position is noticed; nothing is ever blocked.
 #pragma once
 
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <vector>
 
 class QHBoxLayout;
+class QLabel;
+class QPixmap;
 class QWidget;
 
 namespace kivo {
@@ -26,6 +29,38 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
+
+// The warnings beside the FEN: each with its sign and short text when there is
+// room for all of them, else one sign and their count. The sentences are the
+// tooltips either way.
+class StatusWarningsBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusWarningsBox(QWidget* parent = nullptr);
+
+    // The tags of the warnings (made by the status line) and their number.
+    QWidget* Tags() const { return tags_; }
+    QHBoxLayout* TagsLayout() const { return tagsLayout_; }
+    void SetCount(int count, const QPixmap& sign, const QString& sentences);
+    // True while the tags are shown, false while the sign and the count are.
+    bool ShowsTags() const { return !tags_->isHidden(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Arrange();
+
+    QWidget* tags_;
+    QHBoxLayout* tagsLayout_;
+    QWidget* compact_;
+    QLabel* compactSign_;
+    QLabel* compactCount_;
+    int count_ = 0;
 };
 
 class StatusLine : public QStatusBar {
@@ -49,8 +84,7 @@ private:
     void Highlight(bool on);
 
     StatusFenEdit* fen_;
-    QWidget* warningsBox_;
-    QHBoxLayout* warningsLayout_;
+    StatusWarningsBox* warningsBox_;
     std::vector<Warning> warnings_;
     QTimer flashTimer_;
     int flashesLeft_ = 0;

@@ -93,11 +93,14 @@ void TForm1::BBtnSaveDiagClick() {
     const std::optional<std::string> chosen = dialog.Run(this, request);
     if (!chosen) return;
     const int filter = dialog.ChosenFilter();
-    const bool png = isPng(filter);
+    // A typed .gif or .png names the format; any other extension, or none, gets
+    // the chosen filter's (GIF for All and Graphic).
+    const PictureFormat format =
+        FormatOfName(*chosen, isPng(filter) ? PictureFormat::Png : PictureFormat::Gif);
+    const bool png = format == PictureFormat::Png;
     const bool large = twin && filter >= GifLargeFilter;
     if (large) LoadTwinPictures(); // read at the first picture saved large
 
-    // Always a file of the chosen filter's format, whatever extension was typed.
     const std::string finalPath = DelFileExt(*chosen) + (png ? ".png" : ".gif");
     // The dialog asked about the name chosen in it; a different file under the
     // final name is not replaced without asking too.

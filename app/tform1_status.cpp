@@ -35,9 +35,9 @@ void TForm1::UpdateStatusLine() {
     // The FEN as the writer builds it, without the template's wrapping texts.
     status_->SetFen(ToQString(kivo::FEN2Buff(editor_.Board(), editor_.Settings(), {}, {})));
     std::vector<StatusLine::Warning> shown;
-    for (const PosWarning& w : CheckPosition(editor_.Board(), editor_.Settings()))
-        shown.emplace_back(ToQString(WarningShort(w)),
-                           ToQString(WarningSentence(w, editor_.Settings())));
+    const FenPnlState& pnl = editor_.Settings();
+    for (const PosWarning& w : CheckPosition(editor_.Board(), pnl))
+        shown.emplace_back(ToQString(WarningShort(w, pnl)), ToQString(WarningSentence(w, pnl)));
     status_->SetWarnings(shown);
 }
 

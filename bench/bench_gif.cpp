@@ -1,8 +1,9 @@
-// Saving the board picture as GIF: the shipped board at the standard square size
-// (32) and at 64, each with the initial arrangement, and a picture of many
-// colours that has to be reduced to 256. Time per save; file size and colour
-// count as counters.
+// Saving the board picture as GIF and as PNG: the shipped board at the standard
+// square size (32) and at 64, each with the initial arrangement, and a picture
+// of many colours that GIF has to reduce to 256. Time per save; file sizes (the
+// GIF's and the PNG's side by side) and colour count as counters.
 #include "app/gifwriter.h"
+#include "app/pngwriter.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
 #include "position/board.h"
@@ -56,10 +57,24 @@ void BM_WriteGif(benchmark::State& state) {
     state.counters["height"] = img.height();
     const IndexedImage pic = ReduceColours(img);
     state.counters["exact_palette"] = pic.exact ? 1 : 0;
+    // The same picture as PNG, for comparison.
+    state.counters["png_bytes"] = static_cast<double>(EncodePng(img).size());
     std::filesystem::remove(path);
 }
 // 32: the shipped board at its design size; 64: themes/64; 0: many colours.
 BENCHMARK(BM_WriteGif)->Arg(32)->Arg(64)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_WritePng(benchmark::State& state) {
+    const QImage& img = Picture(static_cast<int>(state.range(0)));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kivo-bench-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    for (auto _ : state) WritePng(img, path);
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["raw_rgb_bytes"] = 3.0 * img.width() * img.height();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WritePng)->Arg(32)->Arg(64)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ReduceColours(benchmark::State& state) {
     const QImage& img = Picture(static_cast<int>(state.range(0)));

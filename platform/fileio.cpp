@@ -633,4 +633,49 @@ std::string SysErrorText(int errnum) {
     return out;
 }
 
+std::string SysErrorTextJa(int errnum) {
+    const char* ja = nullptr;
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        ja = "アクセスが許可されていません";
+        break;
+    case EROFS:
+        ja = "読み取り専用のファイルシステムです";
+        break;
+    case ENOSPC:
+        ja = "ディスクに空きがありません";
+        break;
+    case EDQUOT:
+        ja = "ディスクの割り当て量を超えています";
+        break;
+    case ENOTDIR:
+        ja = "途中にフォルダーでないファイルがあります";
+        break;
+    case EEXIST:
+        ja = "同じ名前のファイルがあります";
+        break;
+    case ENOENT:
+        ja = "途中のフォルダーがありません";
+        break;
+    case ENAMETOOLONG:
+        ja = "名前が長すぎます";
+        break;
+    case ELOOP:
+        ja = "シンボリックリンクが多すぎるか、循環しています";
+        break;
+    case EIO:
+        ja = "入出力エラーです";
+        break;
+    default:
+        return SysErrorText(errnum);
+    }
+    const std::string system = SysErrorText(errnum);
+    bool ascii = true;
+    for (char c : system) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    // A system that speaks Japanese already said it in its own words.
+    if (!ascii) return system;
+    return Utf8ToCp932(ja) + " (" + system + ")";
+}
+
 } // namespace kivo

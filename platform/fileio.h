@@ -167,4 +167,10 @@ std::string ExtractFileDir(const std::string& path);
 // The system's description of an errno value, as code page 932 text.
 std::string SysErrorText(int errnum);
 
+// A Japanese description of the errno values a folder or file creation commonly
+// meets (no rights, a read-only or full file system, a file in the way, a name
+// too long, ...), with the system's own words after it in parentheses when they
+// are not Japanese already; SysErrorText for any other value. Code page 932.
+std::string SysErrorTextJa(int errnum);
+
 } // namespace kivo

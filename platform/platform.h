@@ -3,6 +3,7 @@
 // are native paths (UTF-8 on Linux).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,8 +109,11 @@ public:
 class IDocumentOpener {
 public:
     virtual ~IDocumentOpener() = default;
-    // Asks the desktop to open a document with its default program.
-    virtual bool Open(const std::string& nativePath) = 0;
+    // Asks the desktop to open a document with its default program. False when
+    // the desktop could not even be asked. Where the desktop answers later that
+    // it has no program for the document, `noProgram` runs then, on the
+    // user-interface thread (never after the opener is gone).
+    virtual bool Open(const std::string& nativePath, std::function<void()> noProgram) = 0;
 };
 
 // The set the application hands to its window. Not owned.

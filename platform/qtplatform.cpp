@@ -316,8 +316,36 @@ bool QtProcessLauncher::StartDetached(const std::string& program,
     return QProcess::startDetached(PathToQString(program), list);
 }
 
-bool QtDocumentOpener::Open(const std::string& nativePath) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(nativePath)));
+QtDocumentOpener::QtDocumentOpener() : processes_(std::make_unique<QObject>()) {}
+
+QtDocumentOpener::~QtDocumentOpener() {
+    // Ending a process that still runs reports its end: no one is told any more.
+    for (QProcess* p : processes_->findChildren<QProcess*>()) p->disconnect();
+}
+
+bool QtDocumentOpener::Open(const std::string& nativePath, std::function<void()> noProgram) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(nativePath)));
+    auto* process = new QProcess(processes_.get());
+    // No pipes to kivo: a browser that outlives kivo must not write into a closed one.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, noProgram](int status, QProcess::ExitStatus how) {
+                         process->deleteLater();
+                         // 3: "no method available for opening" the document.
+                         if (how == QProcess::NormalExit && status == 3 && noProgram) noProgram();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, noProgram](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         process->deleteLater();
+                         if (noProgram) noProgram();
+                     });
+    process->start(xdgOpen, {PathToQString(nativePath)});
+    return true;
 }
 
 } // namespace kivo

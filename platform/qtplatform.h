@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QObject;
+
 class QCoreApplication;
 class QTranslator;
 
@@ -64,9 +66,18 @@ public:
     bool StartDetached(const std::string& program, const std::vector<std::string>& args) override;
 };
 
+// Opens documents with xdg-open where it is installed, and hears from its exit
+// status when no program was found (xdg-open's status 3); without xdg-open, Qt's
+// own desktop services. The xdg-open processes it waits for end with it; what
+// they started (a browser) goes on running.
 class QtDocumentOpener final : public IDocumentOpener {
 public:
-    bool Open(const std::string& nativePath) override;
+    QtDocumentOpener();
+    ~QtDocumentOpener() override;
+    bool Open(const std::string& nativePath, std::function<void()> noProgram) override;
+
+private:
+    std::unique_ptr<QObject> processes_; // parent of the running xdg-open processes
 };
 
 // All of the above, owned together.

@@ -74,8 +74,9 @@ bool FakeProcessLauncher::StartDetached(const std::string& program,
     return succeed;
 }
 
-bool FakeDocumentOpener::Open(const std::string& nativePath) {
+bool FakeDocumentOpener::Open(const std::string& nativePath, std::function<void()> onNoProgram) {
     opened.push_back(nativePath);
+    if (succeed && noProgram && onNoProgram) onNoProgram();
     return succeed;
 }
 

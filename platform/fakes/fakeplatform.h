@@ -78,7 +78,9 @@ class FakeDocumentOpener final : public IDocumentOpener {
 public:
     std::vector<std::string> opened;
     bool succeed = true;
-    bool Open(const std::string& nativePath) override;
+    // The desktop, asked, finds no program: noProgram runs (at once, here).
+    bool noProgram = false;
+    bool Open(const std::string& nativePath, std::function<void()> noProgram) override;
 };
 
 class FakeClipboardKeeper final : public IClipboardKeeper {

@@ -357,25 +357,35 @@ TEST_F(SaveTest, SavedPictureIsTheBoardAsAGifAndTheNameCountsOn) {
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
-TEST_F(SaveTest, FinalPathIsAlwaysAGifFile) {
+TEST_F(SaveTest, TypedGifOrPngDecidesTheFormatAnyOtherExtensionGivesTheFilters) {
     fs::create_directory(out.Path() + "my.folder");
+    enum { All = 0, Graphic = 1, Png = 2 };
     const struct {
-        std::string chosen, written, name;
+        int filter;
+        std::string chosen, written, magic, name;
     } cases[] = {
-        {out.Path() + "board.png", out.Path() + "board.gif", "board"},
-        {out.Path() + "my.folder/board", out.Path() + "my.folder/board.gif", "board"},
-        {out.Path() + "x.tar.gif", out.Path() + "x.tar.gif", "x.tar"},
-        {out.Path() + "局面9999.GIF", out.Path() + "局面9999.gif", Sj("局面9999")},
+        {All, out.Path() + "board.png", out.Path() + "board.png", "\x89PNG", "board"},
+        {Graphic, out.Path() + "pos.PNG", out.Path() + "pos.png", "\x89PNG", "pos"},
+        {Png, out.Path() + "p.gif", out.Path() + "p.gif", "GIF8", "p"},
+        {All, out.Path() + "board.jpg", out.Path() + "board.gif", "GIF8", "board"},
+        {Graphic, out.Path() + "my.folder/board", out.Path() + "my.folder/board.gif", "GIF8",
+         "board"},
+        {Png, out.Path() + "my.folder/q", out.Path() + "my.folder/q.png", "\x89PNG", "q"},
+        {Png, out.Path() + "r.bmp", out.Path() + "r.png", "\x89PNG", "r"},
+        {All, out.Path() + "x.tar.gif", out.Path() + "x.tar.gif", "GIF8", "x.tar"},
+        {All, out.Path() + "局面9999.GIF", out.Path() + "局面9999.gif", "GIF8", Sj("局面9999")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
+        fake.saveDialog.chosenFilter = c.filter;
         fake.saveDialog.answer = c.chosen;
         Save();
         EXPECT_TRUE(fs::is_regular_file(c.written));
-        EXPECT_EQ(test::ReadFile(c.written).substr(0, 4), "GIF8");
+        EXPECT_EQ(test::ReadFile(c.written).substr(0, 4), c.magic);
         EXPECT_EQ(ctx.LstFGName, c.name);
     }
-    EXPECT_FALSE(fs::exists(out.Path() + "board.png"));
+    EXPECT_FALSE(fs::exists(out.Path() + "board.jpg"));
+    EXPECT_FALSE(fs::exists(out.Path() + "r.bmp"));
     EXPECT_FALSE(fs::exists(out.Path() + "my.folder/board"));
     EXPECT_EQ(NextImgFileName(ctx.LstFGName), Sj("局面10000"));
     EXPECT_TRUE(fake.messages.boxes.empty());
@@ -384,7 +394,7 @@ TEST_F(SaveTest, FinalPathIsAlwaysAGifFile) {
 TEST_F(SaveTest, ReplacingAnotherFileThanTheChosenOneIsAskedFirst) {
     const std::string gif = out.Path() + "board.gif";
     test::WriteFile(gif, "precious");
-    fake.saveDialog.answer = out.Path() + "board.png";
+    fake.saveDialog.answer = out.Path() + "board.jpg";
 
     fake.messages.answerYes = false;
     Save();
@@ -476,7 +486,7 @@ TEST_F(SaveTest, DialogOpensInTheFolderOfThePictureSavedLastElseInTheDocuments) 
 
     fake.saveDialog.answer = pictures + "/board.png";
     Save();
-    ASSERT_TRUE(fs::exists(pictures + "/board.gif"));
+    ASSERT_TRUE(fs::exists(pictures + "/board.png"));
     fake.saveDialog.answer.reset();
     Save();
     EXPECT_EQ(fake.saveDialog.requests.back().folder, pictures);
@@ -505,10 +515,9 @@ TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
     Save();
     // The dialog remembered "PNG": the suggestion carries its extension.
     fake.saveDialog.chosenFilter = 2;
-    fake.saveDialog.answer = out.Path() + "ChDiag0002.gif";
+    fake.saveDialog.answer = out.Path() + "ChDiag0002";
     Save();
     EXPECT_EQ(fake.saveDialog.requests.back().suggestedName, "ChDiag0002.gif");
-    EXPECT_FALSE(fs::exists(out.Path() + "ChDiag0002.gif"));
     ASSERT_TRUE(fs::is_regular_file(out.Path() + "ChDiag0002.png"));
     EXPECT_EQ(test::ReadFile(out.Path() + "ChDiag0002.png").substr(1, 3), "PNG");
     const QImage png(QString::fromStdString(out.Path() + "ChDiag0002.png"), "PNG");
@@ -525,9 +534,9 @@ TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
     Save();
     EXPECT_EQ(fake.saveDialog.requests.back().suggestedName, "ChDiag0003.png");
     EXPECT_EQ(fake.saveDialog.requests.back().defaultSuffix, "png");
-    // Back to a GIF filter: a typed ".png" still gives a GIF file.
+    // Back to a GIF filter: a name without an extension gives a GIF file.
     fake.saveDialog.chosenFilter = 1;
-    fake.saveDialog.answer = out.Path() + "board.png";
+    fake.saveDialog.answer = out.Path() + "board";
     Save();
     EXPECT_EQ(test::ReadFile(out.Path() + "board.gif").substr(0, 4), "GIF8");
     EXPECT_FALSE(fs::exists(out.Path() + "board.png"));
@@ -609,7 +618,7 @@ TEST_F(FilesTest, CopyImagePutsTheGifPixelsOnTheClipboard) {
     const QImage gif(QString::fromStdString(dir.Path() + "b.gif"), "GIF");
     EXPECT_EQ(fake.clipboard.image.convertToFormat(QImage::Format_RGB32),
               gif.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(Controls().miCopyImg->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    EXPECT_EQ(Controls().miCopyImg->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+C")));
     const QList<QAction*> file = Controls().mFile->actions();
     EXPECT_EQ(file.indexOf(Controls().miCopyImg), file.indexOf(Controls().miSaveImg) + 1);
 

@@ -1,4 +1,5 @@
 #include "app/gifwriter.h"
+#include "app/pngwriter.h"
 
 #include "platform/errors.h"
 #include "tests/support/testsupport.h"
@@ -209,6 +210,28 @@ TEST(WriteGif, NullPictureIsRefused) {
     test::TempDir dir;
     EXPECT_THROW(WriteGif(QImage(), dir.Path() + "x.gif"), KivoError);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "x.gif"));
+}
+
+// PNG: a palette image when the picture has at most 256 colours, 24-bit colour
+// otherwise; lossless either way, and compressed: a board of a few colours takes
+// a small fraction of its raw bytes.
+TEST(EncodePng, PaletteUpTo256ColoursLosslessAndCompressed) {
+    const struct {
+        int extra;
+        QImage::Format read;
+    } cases[] = {
+        {0, QImage::Format_Indexed8}, {150, QImage::Format_Indexed8}, {5000, QImage::Format_RGB32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        const QImage img = BoardPicture(c.extra);
+        const QByteArray png = EncodePng(img);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png, "PNG"));
+        EXPECT_EQ(back.format(), c.read);
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img);
+        if (c.extra == 0) EXPECT_LT(png.size(), img.width() * img.height() / 20);
+    }
+    EXPECT_THROW(EncodePng(QImage()), KivoError);
 }
 
 } // namespace

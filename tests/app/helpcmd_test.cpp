@@ -118,11 +118,47 @@ TEST_F(HelpTest, FolderNamedLikeTheFileCountsAsNoFile) {
     EXPECT_EQ(fake.opener.opened, Words{Guide()});
 }
 
-TEST_F(HelpTest, DesktopThatCannotOpenTheGuideGetsNoMessage) {
-    fake.opener.succeed = false;
-    Open();
-    EXPECT_EQ(fake.opener.opened.size(), 1u);
-    EXPECT_TRUE(fake.messages.boxes.empty());
+// Without a program for the page, whether the desktop cannot be asked at all or
+// answers that it found none, the user learns where the guide is and how to
+// name a browser; once, also after a named browser failed to start.
+TEST_F(HelpTest, DesktopWithoutABrowserSaysWhereTheGuideIsAndHowToNameOne) {
+    const std::string expected =
+        Sj("ガイドを開くブラウザが見つかりませんでした。\r\nガイドの場所: /opt/kivo dir/bin/"
+           "kivo_guide.html\r\n\r\nブラウザを指定するには、そのコマンドを次のファイルの 1 行目"
+           "に書いてください（例: firefox）:\r\n") +
+        prefs.Path() + "favbrwsr.txt";
+    const struct {
+        const char* what;
+        bool asked, answersNone;
+        std::string browserLine;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"cannot be asked", false, false, "", {expected}},
+        {"finds no program", true, true, "", {expected}},
+        {"opens the page", true, false, "", {}},
+        {"after a failed start",
+         true,
+         true,
+         "no-such-browser\r\n",
+         {Sj("指定のブラウザは起動できませんでした\r\n既定ブラウザで開きます"), expected}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = FakePlatform{};
+        fake.opener.succeed = c.asked;
+        fake.opener.noProgram = c.answersNone;
+        fake.launcher.succeed = false;
+        std::filesystem::remove(prefs.Path() + "favbrwsr.txt");
+        if (!c.browserLine.empty()) Browser(c.browserLine);
+        Open();
+        EXPECT_EQ(fake.opener.opened.size(), 1u);
+        std::vector<std::string> texts;
+        for (const auto& box : fake.messages.boxes) {
+            EXPECT_EQ(box.kind, FakeMessageBoxes::Kind::Error);
+            texts.push_back(box.text);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 } // namespace

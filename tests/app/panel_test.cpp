@@ -255,8 +255,9 @@ TEST_F(Panel, ControlCharactersAreDiscarded) {
     KivoEdit* ed = ui().EdHalfMove;
     ed->setText("12");
     ed->end(false);
-    // Ctrl+A types character 1: select-all does not happen, so a digit is appended.
-    Type(ed, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    // Ctrl+B types character 2, which is dropped (Ctrl+A, select all, is an
+    // editing key of its own: see CtrlASelectsAllInThePanelsFields).
+    Type(ed, Qt::Key_B, QString(QChar(2)), Qt::ControlModifier);
     Type(ed, Qt::Key_Return, QStringLiteral("\r"));
     Type(ed, Qt::Key_Escape, QString(QChar(0x1b)));
     Type(ed, Qt::Key_3, QStringLiteral("3"));

@@ -41,6 +41,24 @@ TEST(NextImgFileName, JapaneseNameGetsNumbered) {
     EXPECT_EQ(NextImgFileName(Sj("局面") + "7"), Sj("局面") + "8");
 }
 
+TEST(FormatOfName, GifAndPngByTheExtensionElseTheFallback) {
+    using F = PictureFormat;
+    const struct {
+        const char* path;
+        F otherwise, format;
+    } cases[] = {
+        {"/home/u/board.png", F::Gif, F::Png},     {"/home/u/board.PNG", F::Gif, F::Png},
+        {"/home/u/board.gif", F::Png, F::Gif},     {"/home/u/board.Gif", F::Png, F::Gif},
+        {"/home/u/board.jpg", F::Gif, F::Gif},     {"/home/u/board.jpg", F::Png, F::Png},
+        {"/home/u/board", F::Gif, F::Gif},         {"/home/u.png/board", F::Gif, F::Gif},
+        {"/home/u/board.png.bak", F::Gif, F::Gif}, {"/home/u/.png", F::Gif, F::Png},
+        {"/home/u/board.", F::Png, F::Png},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatOfName(c.path, c.otherwise), c.format)
+            << c.path << " " << (c.otherwise == F::Png ? "png" : "gif");
+}
+
 TEST(DelFileExt, RemovesOnlyTheExtensionOfTheFileName) {
     const struct {
         const char* path;

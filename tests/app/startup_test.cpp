@@ -2,9 +2,11 @@
 #include "app/kivoapp.h"
 #include "app/tform1.h"
 #include "platform/cp932.h"
+#include "platform/fileio.h"
 #include "tests/app/appfixture.h"
 
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -132,10 +134,32 @@ TEST_F(StartUp, FileNamedLikeThePrefsFolderEndsTheProgram) {
     ASSERT_EQ(fake.messages.boxes.size(), 1u);
     const auto& box = fake.messages.boxes[0];
     EXPECT_EQ(box.kind, FakeMessageBoxes::Kind::Error);
+    // The three fixed lines, then where and why.
     const std::string expected =
-        "kivo: \"make-prefs-folder\"\r\n\r\n" + Utf8ToCp932("設定書類フォルダー作成に失敗");
+        "kivo: \"make-prefs-folder\"\r\n\r\n" + Utf8ToCp932("設定書類フォルダー作成に失敗") +
+        Utf8ToCp932("\r\nフォルダー: ") + docs.Path() + "kivo_Prefs" +
+        Utf8ToCp932("\r\n理由: 同じ名前のファイルがあり、フォルダーを作れません");
     EXPECT_EQ(box.text, expected);
     EXPECT_EQ(Tree(docs.Path()), std::vector<std::string>{"kivo_Prefs"}); // nothing written
+}
+
+TEST_F(StartUp, DocumentsFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    // A file where a folder of the documents path should be.
+    fs::remove_all(docs.Path() + "kivo_Prefs");
+    test::WriteFile(docs.Path() + "plain", "");
+    fake.documents.path = docs.Path() + "plain/Documents";
+    KivoApp app(fake.View(), TestExeDir());
+    EXPECT_EQ(app.Run(), 1);
+    ASSERT_EQ(fake.messages.boxes.size(), 1u);
+    const std::string& text = fake.messages.boxes[0].text;
+    EXPECT_EQ(text.rfind("kivo: \"make-prefs-folder\"\r\n\r\n" +
+                             Utf8ToCp932("設定書類フォルダー作成に失敗\r\nフォルダー: ") +
+                             docs.Path() + "plain/Documents/kivo_Prefs" +
+                             Utf8ToCp932("\r\n理由: ") + SysErrorTextJa(ENOTDIR),
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(Tree(docs.Path()), std::vector<std::string>{"plain"});
 }
 
 TEST_F(StartUp, MissingImageSpecificationEndsTheProgramBeforeAnyWindow) {

@@ -12,6 +12,7 @@
 #include "tests/support/testsupport.h"
 #include "textdiag/txtdiacopy.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -256,6 +257,73 @@ TEST_F(StatusLineTest, PasteFindsTheFenAfterADateAndReadsDiagrams) {
     Controls().miPasteFEN->trigger();
     ASSERT_EQ(fake.messages.boxes.size(), 1u);
     EXPECT_EQ(Form().LnrBrd(), brd);
+}
+
+// A counter field left empty is named so in the short text, as its sentence does.
+TEST_F(StatusLineTest, ShortTextOfACounterMatchesItsSentence) {
+    const struct {
+        const char *halfMove, *moveNumber, *shortText, *sentence;
+    } cases[] = {
+        {"", "1", "半手計数が空", "半手計数が空です。FEN に数が入りません。"},
+        {"151", "1", "半手計数が150超",
+         "半手計数が 150 を超えています。75 手ルールにより、すでに引き分けの局面です。"},
+        {"0", "", "次手番号が空", "次手番号が空です。FEN に数が入りません。"},
+        {"0", "0", "次手番号が1未満", "次手番号が 1 未満です。手数は 1 から数えます。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortText);
+        Controls().EdHalfMove->setText(QString::fromUtf8(c.halfMove));
+        Controls().Ed1stMoveNum->setText(QString::fromUtf8(c.moveNumber));
+        std::vector<std::string> sentences;
+        EXPECT_EQ(ShownWarnings(&sentences), c.shortText);
+        EXPECT_EQ(sentences, std::vector<std::string>{c.sentence});
+    }
+}
+
+// However many warnings there are, the FEN is shown whole; where the line has no
+// room for the warnings' texts, they give way to one sign and their count, with
+// every sentence in its tooltip.
+TEST_F(StatusLineTest, FenStaysWholeAndWarningsShrinkToASignAndACount) {
+    ShowAndActivate();
+    auto* box = Line().findChild<StatusWarningsBox*>(QStringLiteral("StatusWarnings"));
+    ASSERT_NE(box, nullptr);
+    auto fenWhole = [&] {
+        QApplication::processEvents();
+        return FenField()->fontMetrics().horizontalAdvance(FenField()->text()) <=
+               FenField()->contentsRect().width() - 4;
+    };
+
+    // One short warning beside the FEN: there is room for its text.
+    Form().PasteFENText("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR - KQkq - 0 1");
+    EXPECT_EQ(ShownWarnings(), "手番なし");
+    EXPECT_TRUE(fenWhole());
+    EXPECT_TRUE(box->ShowsTags());
+
+    // Five warnings and a long FEN: the sign and the count.
+    Form().PasteFENText("Pk6/8/8/8/8/8/8/KR5K w KQkq e3 200 0");
+    QTest::mouseClick(Controls().ChBoxCstlBkK, Qt::LeftButton);
+    std::vector<std::string> sentences;
+    ShownWarnings(&sentences);
+    ASSERT_EQ(sentences.size(), 5u);
+    EXPECT_TRUE(fenWhole());
+    EXPECT_EQ(ShownFen(), "Pk6/8/8/8/8/8/8/KR5K w k - 200 1");
+    EXPECT_FALSE(box->ShowsTags());
+    auto* count = box->findChild<QLabel*>(QStringLiteral("StatusWarningCountText"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("5"));
+    std::string all;
+    for (const std::string& sentence : sentences) all += (all.empty() ? "" : "\n") + sentence;
+    EXPECT_EQ(Cp932ToUtf8(FromQString(count->toolTip())), all);
+    // Nothing of the line lies past the window's edge.
+    EXPECT_LE(Line().mapTo(&Form(), QPoint(Line().width(), 0)).x(), Form().width());
+    EXPECT_LE(box->mapTo(&Line(), QPoint(box->width(), 0)).x(), Line().width());
+
+    // A wider window has room for the texts again.
+    Form().resize(Form().width() + 700, Form().height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ShowsTags(); }));
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_TRUE(fenWhole());
 }
 
 } // namespace

@@ -241,13 +241,13 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
     };
     const Item items[] = {
         {"mFile", "miSaveImg", "イメージを保存 (&S)", "Ctrl+S"},
-        {"mFile", "miCopyImg", "イメージをクリップボードにコピー (&B)", "Ctrl+Shift+C"},
+        {"mFile", "miCopyImg", "イメージをクリップボードにコピー (&B)", "Ctrl+Alt+C"},
         {"mFile", "N1", "", ""},
         {"mFile", "miQuit", "終了 (&X)", ""},
         {"mEdit", "miUndo", "元に戻す (&U)", "Ctrl+Z"},
         {"mEdit", "miRedo", "やり直し (&R)", "Ctrl+Y"},
         {"mEdit", "NUndo", "", ""},
-        {"mEdit", "miCopyFEN", "FENをコピー (&K)", ""},
+        {"mEdit", "miCopyFEN", "FENをコピー (&K)", "Ctrl+Shift+C"},
         {"mEdit", "miCopyTxtDiaFEN", "テキスト図面とFENをコピー (&C)", "Ctrl+C"},
         {"mEdit", "N2", "", ""},
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
@@ -348,7 +348,7 @@ TEST_F(AppFixture, MenuOpenedFromTheKeyboardLeavesTheNumberFieldAlone) {
     EXPECT_EQ(ed->text(), QStringLiteral("7"));
 }
 
-// The picture copy and the turn of the board, also from an edit field.
+// The picture copy, the FEN copy and the turn of the board, also from an edit field.
 TEST_F(AppFixture, PictureShortcutsReachTheMenuFromAFocusedEditField) {
     ShowAndActivate();
     QLineEdit* edit = Controls().EdHalfMove;
@@ -356,14 +356,47 @@ TEST_F(AppFixture, PictureShortcutsReachTheMenuFromAFocusedEditField) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     edit->setText(QStringLiteral("5"));
     QSignalSpy copies(Controls().miCopyImg, &QAction::triggered);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(copies.count(), 1);
     EXPECT_FALSE(fake.clipboard.image.isNull());
+    // Ctrl+Shift+C copies the FEN alone, as in the other chess programs.
+    QSignalSpy fenCopies(Controls().miCopyFEN, &QAction::triggered);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(fenCopies.count(), 1);
+    EXPECT_EQ(copies.count(), 1);
+    ASSERT_TRUE(fake.clipboard.text.has_value());
+    EXPECT_EQ(*fake.clipboard.text, Form().FenBuff());
+    EXPECT_TRUE(fake.clipboard.image.isNull()); // the text replaced the picture
     QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(Form().Flipped());
     QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(Form().Flipped());
     EXPECT_EQ(edit->text(), QStringLiteral("5"));
+}
+
+// Ctrl+A selects the whole text of each panel field, so that typing replaces it.
+TEST_F(AppFixture, CtrlASelectsAllInThePanelsFields) {
+    ShowAndActivate();
+    const struct {
+        QLineEdit* edit;
+        const char* before;
+        const char* typed;
+    } cases[] = {
+        {Controls().EdEnPssnTgt, "-", "e6"},
+        {Controls().EdHalfMove, "12", "7"},
+        {Controls().Ed1stMoveNum, "40", "41"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        c.edit->setText(QString::fromLatin1(c.before));
+        c.edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.edit->hasFocus(); }));
+        c.edit->end(false);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->selectedText(), QString::fromLatin1(c.before));
+        QTest::keyClicks(c.edit, c.typed);
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.typed));
+    }
 }
 
 TEST(KivoEdit, CharFilterActsOnTypedCharactersOnly) {

@@ -641,7 +641,8 @@ def write_script(path, body):
 
 def help_guide(j):
     """Help opens the guide in the browser named in favbrwsr.txt; a browser that
-    does not start gives its error box, then the desktop's opener gets the page."""
+    does not start gives its error box, then the desktop's opener gets the page;
+    a desktop that finds no browser gives the box that says where the guide is."""
     s = j.s
     guide = os.path.join(j.exe_dir, "kivo_guide.html")
     tools = os.path.join(s.root, "tools")
@@ -681,6 +682,23 @@ def help_guide(j):
     with open(opener_log) as f:
         opened = f.read().strip()
     check(opened in (guide, "file://" + guide), f"the opener got {opened!r}, not the guide")
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+    s.step("no favbrwsr.txt and a desktop without a browser: a box says where the guide is")
+    os.remove(j.prefs_file("favbrwsr.txt"))
+    os.remove(opener_log)
+    write_script(os.path.join(tools, "xdg-open"),
+                 f'printf "%s\\n" "$@" > "{opener_log}"\nexit 3\n')
+    k = j.start(env=path_env)
+    k.wait_main_window()
+    s.key("alt+m")
+    s.key("h")
+    box = s.wait_window("^エラー$", pid=k.pid)
+    print("  no-browser box:", s.screenshot("no-browser-box"))
+    check(os.path.exists(opener_log), "the desktop's opener was not asked")
+    s.focus(box)
+    s.key("Return")
+    s.wait_no_window("^エラー$", pid=k.pid)
     s.close_box(k.wid)
     check_equal(k.wait_exit(), 0, "exit status")
 

@@ -27,7 +27,7 @@ def clipboard_png(s):
 
 
 def picture_clipboard(j):
-    """Ctrl+Shift+C puts the board picture on the clipboard: another program reads
+    """Ctrl+Alt+C puts the board picture on the clipboard: another program reads
     it as PNG, and it is the picture the GIF export writes."""
     s = j.s
     k = j.start_window()
@@ -35,10 +35,10 @@ def picture_clipboard(j):
     j.drag(k, k.sq("e2"), k.sq("e4"))
     k.wait_board(after_e4)
 
-    s.step("Ctrl+Shift+C: the picture on the clipboard, the text gone")
+    s.step("Ctrl+Alt+C: the picture on the clipboard, the text gone")
     s.set_clipboard("some text")
     k.focus()
-    s.key("ctrl+shift+c")
+    s.key("ctrl+alt+c")
     wait_until("image/png among the clipboard's types", lambda: "image/png" in clipboard_targets(s))
     check(not s.clipboard(), "the clipboard still offers text")
     pasted = clipboard_png(s)

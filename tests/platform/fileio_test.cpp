@@ -3,6 +3,7 @@
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -625,6 +626,31 @@ TEST(Paths, ExePathAndFolderPart) {
     EXPECT_EQ(ExtractFileDir("/kivo"), "/");
     EXPECT_EQ(ExtractFileDir("kivo"), "");
     EXPECT_EQ(ExtractFileDir("a/b/"), "a/b/");
+}
+
+// The reasons a folder or file cannot be made, in Japanese, with the system's
+// words beside them; other values as the system says them.
+TEST(SysErrorTextJa, SaysTheCommonReasonsInJapanese) {
+    const struct {
+        int errnum;
+        const char* ja;
+    } cases[] = {
+        {EACCES, "アクセスが許可されていません"},
+        {EROFS, "読み取り専用のファイルシステムです"},
+        {ENOSPC, "ディスクに空きがありません"},
+        {ENOTDIR, "途中にフォルダーでないファイルがあります"},
+        {ENAMETOOLONG, "名前が長すぎます"},
+    };
+    for (const auto& c : cases) {
+        const std::string system = SysErrorText(c.errnum);
+        const bool ascii = std::all_of(system.begin(), system.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        });
+        EXPECT_EQ(SysErrorTextJa(c.errnum),
+                  ascii ? Utf8ToCp932(c.ja) + " (" + system + ")" : system)
+            << c.errnum;
+    }
+    EXPECT_EQ(SysErrorTextJa(EBADF), SysErrorText(EBADF));
 }
 
 } // namespace

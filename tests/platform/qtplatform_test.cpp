@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -501,6 +503,36 @@ TEST(QtProcessLauncher, StartsWithoutShell) {
     QtProcessLauncher launcher;
     EXPECT_TRUE(launcher.StartDetached("/bin/true", {"a b", "$(echo x)"}));
     EXPECT_FALSE(launcher.StartDetached("/nonexistent/kivo-no-such-program", {}));
+}
+
+// The desktop's opener is xdg-open: its status 3 ("no method available for
+// opening") says that no program was found, any other end says nothing. A stand-in
+// xdg-open on the PATH answers as told and notes its argument.
+TEST(QtDocumentOpener, HearsWhenXdgOpenFindsNoProgram) {
+    test::TempDir bin;
+    const std::string noted = bin.Path() + "noted";
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (bin.Path() + ":" + savedPath).c_str(), 1);
+    for (const int status : {3, 0, 4}) {
+        SCOPED_TRACE(status);
+        test::WriteFile(bin.Path() + "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted +
+                                                     "'\nexit " + std::to_string(status) + "\n");
+        ASSERT_EQ(chmod((bin.Path() + "xdg-open").c_str(), 0755), 0);
+        std::filesystem::remove(noted);
+        QtDocumentOpener opener;
+        int told = 0;
+        EXPECT_TRUE(opener.Open("/opt/kivo dir/kivo_guide.html", [&] { ++told; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(noted); }, 5000));
+        if (status == 3) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return told > 0; }, 5000));
+        } else {
+            QTest::qWait(300); // time for the process's end to reach the event loop
+        }
+        EXPECT_EQ(told, status == 3 ? 1 : 0);
+        EXPECT_EQ(test::ReadFile(noted), "/opt/kivo dir/kivo_guide.html");
+    }
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 } // namespace
