@@ -229,7 +229,9 @@ TEST(EncodePng, PaletteUpTo256ColoursLosslessAndCompressed) {
         ASSERT_TRUE(back.loadFromData(png, "PNG"));
         EXPECT_EQ(back.format(), c.read);
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img);
-        if (c.extra == 0) EXPECT_LT(png.size(), img.width() * img.height() / 20);
+        if (c.extra == 0) {
+            EXPECT_LT(png.size(), img.width() * img.height() / 20);
+        }
     }
     EXPECT_THROW(EncodePng(QImage()), KivoError);
 }

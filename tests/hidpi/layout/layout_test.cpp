@@ -120,9 +120,10 @@ TEST_P(WindowLayout, EveryControlIsWhollyVisibleAndNoneOverlaps) {
         const QRect r = InClient(w, client);
         EXPECT_TRUE(area.contains(r))
             << "at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-        if (w->parentWidget() != client)
+        if (w->parentWidget() != client) {
             EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
                 << "outside " << Name(w->parentWidget()).toStdString();
+        }
         const int needed = NeededWidth(w);
         if (needed > 0) {
             EXPECT_LE(needed, w->width());
