@@ -24,14 +24,6 @@ EditRun RunOf(CstlRight right) {
     return EditRun::CstlBkQ;
 }
 
-bool SameValues(const FenPnlState& a, const FenPnlState& b) {
-    return a.RBtnWtToMove == b.RBtnWtToMove && a.RBtnBkToMove == b.RBtnBkToMove &&
-           a.ChBoxCstlWtK == b.ChBoxCstlWtK && a.ChBoxCstlWtQ == b.ChBoxCstlWtQ &&
-           a.ChBoxCstlBkK == b.ChBoxCstlBkK && a.ChBoxCstlBkQ == b.ChBoxCstlBkQ &&
-           a.EdEnPssnTgt == b.EdEnPssnTgt && a.EdHalfMove == b.EdHalfMove &&
-           a.Ed1stMoveNum == b.Ed1stMoveNum;
-}
-
 // The settings as the panel can hold them: one side-to-move button on at most (White
 // when both are asked for), each text no longer than its field.
 void FitToPanel(FenPnlState& s) {

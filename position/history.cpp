@@ -11,6 +11,11 @@ void EditHistory::Reset(const PositionSnapshot& current) {
 
 bool EditHistory::Commit(const PositionSnapshot& now, EditRun run) {
     if (now == current_) return false;
+    if (now.brd == current_.brd && SameValues(now.pnl, current_.pnl)) {
+        current_ = now;
+        open_ = EditRun::None;
+        return true;
+    }
     const bool joins = run != EditRun::None && run == open_ && !undo_.empty();
     if (!joins) {
         undo_.push_back(current_);

@@ -42,10 +42,13 @@ public:
     void Reset(const PositionSnapshot& current);
 
     // Called after an edit with the position it left. A position equal to the
-    // current one records nothing. With a run other than None that is still open
-    // (the last step recorded was of the same run and nothing ended it), the step
-    // grows instead of a new one being added. Returns true when something changed.
-    // A new step drops the steps that could be redone.
+    // current one records nothing. A step is a change of the board or of a
+    // setting's value: a change of marks alone joins the step before it (and ends
+    // the open run, so that the change a click makes after its press is a step of
+    // its own). With a run other than None that is still open (the last step
+    // recorded was of the same run and nothing ended it), the step grows instead
+    // of a new one being added. Returns true when something changed. A new step
+    // drops the steps that could be redone.
     bool Commit(const PositionSnapshot& now, EditRun run = EditRun::None);
 
     // Ends the open run: the next edit starts a step of its own.

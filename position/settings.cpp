@@ -2,6 +2,14 @@
 
 namespace kivo {
 
+bool SameValues(const FenPnlState& a, const FenPnlState& b) {
+    return a.RBtnWtToMove == b.RBtnWtToMove && a.RBtnBkToMove == b.RBtnBkToMove &&
+           a.ChBoxCstlWtK == b.ChBoxCstlWtK && a.ChBoxCstlWtQ == b.ChBoxCstlWtQ &&
+           a.ChBoxCstlBkK == b.ChBoxCstlBkK && a.ChBoxCstlBkQ == b.ChBoxCstlBkQ &&
+           a.EdEnPssnTgt == b.EdEnPssnTgt && a.EdHalfMove == b.EdHalfMove &&
+           a.Ed1stMoveNum == b.Ed1stMoveNum;
+}
+
 bool& CstlBox(FenPnlState& s, CstlRight right) {
     switch (right) {
     case CstlRight::WtK:

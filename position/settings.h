@@ -42,6 +42,9 @@ struct FenPnlState {
 inline constexpr int EnPssnMaxLen = 2;
 inline constexpr int CounterMaxLen = 10;
 
+// True when the nine values are the same, whatever the marks.
+bool SameValues(const FenPnlState& a, const FenPnlState& b);
+
 // The check box of a castling right, and its mark.
 bool& CstlBox(FenPnlState& s, CstlRight right);
 bool CstlBox(const FenPnlState& s, CstlRight right);

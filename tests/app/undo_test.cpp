@@ -69,34 +69,43 @@ protected:
 TEST_F(Undo, EveryKindOfEditIsOneStepBackAndForth) {
     ShowAndActivate();
     Ui::TForm1& ui = Controls();
+    // A step, nothing at all, or a change of marks alone, which joins the step
+    // before it.
+    enum Kind { None, Step, MarksOnly };
     struct Edit {
         const char* name;
         std::function<void()> act;
-        bool step; // false: the position stays as it was, nothing is recorded
+        Kind kind;
+        // The marks a press at the start of the edit acknowledges: that change of
+        // marks alone belongs to the step before.
+        std::function<void(FenPnlMarks&)> acknowledged = nullptr;
     };
     const std::vector<Edit> edits = {
-        {"paste", [&] { Paste("r3k2r/1P6/8/8/3p4/8/4P3/R3K2R w KQkq - 3 20"); }, true},
+        {"paste", [&] { Paste("r3k2r/1P6/8/8/3p4/8/4P3/R3K2R w KQkq - 3 20"); }, Step},
         {"paste of the same position",
-         [&] { Paste("r3k2r/1P6/8/8/3p4/8/4P3/R3K2R w KQkq - 3 20"); }, false},
-        {"pawn double step", [&] { Drag("e2", "e4"); }, true},
-        {"capture en passant", [&] { Drag("d4", "e3"); }, true},
-        {"castling", [&] { Drag("e1", "g1"); }, true},
-        {"promotion", [&] { Drag("b7", "a8"); }, true},
-        {"throw-away", [&] { Drag("h8", nullptr); }, true},
-        {"Shift click", [&] { Drag("g1", "g1", Qt::ShiftModifier); }, true},
-        {"Alt click", [&] { Drag("e8", "e8", Qt::AltModifier); }, true},
-        {"copy with Ctrl", [&] { Drag("a8", "d5", Qt::ControlModifier); }, true},
-        {"right press clears a mark", [&] { Click(ui.ChBoxCstlBkK, Qt::RightButton); }, true},
-        {"click on a marked box", [&] { Click(ui.ChBoxCstlWtK, Qt::LeftButton); }, true},
-        {"click on a box", [&] { Click(ui.ChBoxCstlWtK, Qt::LeftButton); }, true},
-        {"side to move", [&] { Click(ui.RBtnWtToMove, Qt::LeftButton); }, true},
+         [&] { Paste("r3k2r/1P6/8/8/3p4/8/4P3/R3K2R w KQkq - 3 20"); }, None},
+        {"pawn double step", [&] { Drag("e2", "e4"); }, Step},
+        {"capture en passant", [&] { Drag("d4", "e3"); }, Step},
+        {"castling", [&] { Drag("e1", "g1"); }, Step},
+        {"promotion", [&] { Drag("b7", "a8"); }, Step},
+        {"throw-away", [&] { Drag("h8", nullptr); }, Step},
+        {"Shift click", [&] { Drag("g1", "g1", Qt::ShiftModifier); }, Step},
+        {"Alt click", [&] { Drag("e8", "e8", Qt::AltModifier); }, Step},
+        {"copy with Ctrl", [&] { Drag("a8", "d5", Qt::ControlModifier); }, Step},
+        {"right press clears a mark", [&] { Click(ui.ChBoxCstlBkK, Qt::RightButton); }, MarksOnly},
+        {"click on a marked box", [&] { Click(ui.ChBoxCstlWtK, Qt::LeftButton); }, Step,
+         [](FenPnlMarks& m) { m.ChBoxCstlWtK = false; }},
+        {"click on a box", [&] { Click(ui.ChBoxCstlWtK, Qt::LeftButton); }, Step},
+        {"side to move", [&] { Click(ui.RBtnWtToMove, Qt::LeftButton); }, Step,
+         [](FenPnlMarks& m) { m.RBtnWtToMove = m.RBtnBkToMove = false; }},
+        {"piece put back on its square with nothing else changed", [&] { Drag("e3", "e3"); }, None},
         {"typing a number, tidied on leaving",
          [&] {
              ui.EdHalfMove->selectAll();
              QTest::keyClicks(ui.EdHalfMove, "007");
              Leave(ui.EdHalfMove);
          },
-         true},
+         Step},
         {"typing the en-passant square",
          [&] {
              Click(ui.EdEnPssnTgt, Qt::LeftButton);
@@ -104,11 +113,11 @@ TEST_F(Undo, EveryKindOfEditIsOneStepBackAndForth) {
              QTest::keyClicks(ui.EdEnPssnTgt, "c6");
              Leave(ui.EdEnPssnTgt);
          },
-         true},
-        {"typing the move number", [&] { QTest::keyClicks(ui.Ed1stMoveNum, "5"); }, true},
-        {"initial arrangement", [&] { QTest::mouseClick(ui.BtnIniArry, Qt::LeftButton); }, true},
-        {"initial arrangement again", [&] { ui.miIniPos->trigger(); }, false},
-        {"clear", [&] { ui.miClrPos->trigger(); }, true},
+         Step, [](FenPnlMarks& m) { m.EdEnPssnTgt = false; }},
+        {"typing the move number", [&] { QTest::keyClicks(ui.Ed1stMoveNum, "5"); }, Step},
+        {"initial arrangement", [&] { QTest::mouseClick(ui.BtnIniArry, Qt::LeftButton); }, Step},
+        {"initial arrangement again", [&] { ui.miIniPos->trigger(); }, None},
+        {"clear", [&] { ui.miClrPos->trigger(); }, Step},
     };
 
     std::vector<PositionSnapshot> seen{Form().Snapshot()};
@@ -117,17 +126,23 @@ TEST_F(Undo, EveryKindOfEditIsOneStepBackAndForth) {
         SCOPED_TRACE(e.name);
         const std::size_t before = Form().History().UndoSteps();
         e.act();
-        EXPECT_EQ(Form().History().UndoSteps(), before + (e.step ? 1 : 0));
-        if (e.step) {
-            EXPECT_NE(Form().Snapshot(), seen.back());
-            seen.push_back(Form().Snapshot());
-        } else {
+        EXPECT_EQ(Form().History().UndoSteps(), before + (e.kind == Step ? 1 : 0));
+        if (e.kind == None) {
             EXPECT_EQ(Form().Snapshot(), seen.back());
+        } else {
+            EXPECT_NE(Form().Snapshot(), seen.back());
+            if (e.kind == Step) {
+                if (e.acknowledged) e.acknowledged(seen.back().pnl.marks);
+                seen.push_back(Form().Snapshot());
+            } else {
+                EXPECT_EQ(Form().Snapshot().brd, seen.back().brd);
+                seen.back() = Form().Snapshot(); // the step before now ends with it
+            }
         }
-        ExpectMenu(true, false);
+        ExpectMenu(seen.size() > 1, false);
     }
     // The edits did what they are named for.
-    ASSERT_EQ(seen.size(), 19u);
+    ASSERT_EQ(seen.size(), 18u);
     EXPECT_EQ(Picture(seen[2].brd), Picture(test::Board({{"a8", BkRook},
                                                          {"e8", BkKing},
                                                          {"h8", BkRook},
@@ -138,15 +153,16 @@ TEST_F(Undo, EveryKindOfEditIsOneStepBackAndForth) {
                                                          {"e1", WtKing},
                                                          {"h1", WtRook}})));
     EXPECT_EQ(Describe(seen[2].pnl), "W0 B1* K1 Q1 k1 q1 ep:e3* 3 20");
-    EXPECT_EQ(seen[3].brd[SqrName2Index("e4")], PcEmpty);                  // taken en passant
-    EXPECT_EQ(seen[4].brd[SqrName2Index("f1")], WtRook);                   // the rook came along
-    EXPECT_EQ(seen[5].brd[SqrName2Index("a8")], WtQueen);                  // promoted
-    EXPECT_EQ(Describe(seen[10].pnl), "W0 B1* K0* Q0* k0 q0* ep:-* 3 20"); // mark gone only
-    EXPECT_EQ(Describe(seen[11].pnl), "W0 B1* K1 Q0* k0 q0* ep:-* 3 20");  // mark and toggle
-    EXPECT_EQ(Describe(seen[13].pnl), "W1 B0 K0 Q0* k0 q0* ep:-* 3 20");
-    EXPECT_EQ(Describe(seen[14].pnl).substr(20), "ep:-* 7 20");
-    EXPECT_EQ(Describe(seen[15].pnl).substr(20), "ep:c6 7 20");
-    EXPECT_EQ(Describe(seen[16].pnl).substr(20), "ep:c6 7 205");
+    EXPECT_EQ(seen[3].brd[SqrName2Index("e4")], PcEmpty); // taken en passant
+    EXPECT_EQ(seen[4].brd[SqrName2Index("f1")], WtRook);  // the rook came along
+    EXPECT_EQ(seen[5].brd[SqrName2Index("a8")], WtQueen); // promoted
+    // The Ctrl copy, with the marks that the two presses after it acknowledged gone.
+    EXPECT_EQ(Describe(seen[9].pnl), "W0 B1* K0 Q0* k0 q0* ep:-* 3 20");
+    EXPECT_EQ(Describe(seen[10].pnl), "W0 B1* K1 Q0* k0 q0* ep:-* 3 20"); // mark and toggle
+    EXPECT_EQ(Describe(seen[12].pnl), "W1 B0 K0 Q0* k0 q0* ep:-* 3 20");
+    EXPECT_EQ(Describe(seen[13].pnl).substr(20), "ep:- 7 20");
+    EXPECT_EQ(Describe(seen[14].pnl).substr(20), "ep:c6 7 20");
+    EXPECT_EQ(Describe(seen[15].pnl).substr(20), "ep:c6 7 205");
 
     for (std::size_t i = seen.size() - 1; i-- > 0;) {
         SCOPED_TRACE("undo to " + std::to_string(i));

@@ -156,19 +156,28 @@ TEST_F(EditorTest, ChangeInPlaceEqualsAClickWithTheSameKeys) {
     }
 }
 
-TEST_F(EditorTest, APressAndTheClickItStartsAreOneStep) {
-    Start(IniLnrBrd, "W1 B0 K0* Q1 k1 q1 ep:- 0 1");
+// A step is a change of the board or of a setting's value: the press that only
+// acknowledges a red mark joins the step before it, and the click after it is a
+// step of its own.
+TEST_F(EditorTest, AcknowledgingAMarkIsNoStepOfItsOwn) {
+    editor.PickUp(PcEmpty, SqH1, {});
+    editor.Drop(SqrName2Index("h4")); // the king-side box goes off, marked
+    EXPECT_EQ(Describe(editor.Settings()), "W0 B1* K0* Q1 k1 q1 ep:- 0 1");
+    ASSERT_EQ(editor.History().UndoSteps(), 1u);
+    rec.Clear();
     editor.PressCastling(CstlRight::WtK);
-    editor.SetCastling(CstlRight::WtK, true);
-    EXPECT_EQ(Describe(editor.Settings()), "W1 B0 K1 Q1 k1 q1 ep:- 0 1");
     EXPECT_EQ(editor.History().UndoSteps(), 1u);
-    // The next click is a step of its own.
-    editor.PressCastling(CstlRight::WtK);
-    editor.SetCastling(CstlRight::WtK, false);
+    ASSERT_EQ(rec.changes.size(), 1u);
+    EXPECT_TRUE(rec.changes[0].marks);
+    EXPECT_FALSE(rec.changes[0].settings);
+    editor.SetCastling(CstlRight::WtK, true);
     EXPECT_EQ(editor.History().UndoSteps(), 2u);
+    EXPECT_EQ(Describe(editor.Settings()), "W0 B1* K1 Q1 k1 q1 ep:- 0 1");
     editor.Undo();
+    EXPECT_EQ(Describe(editor.Settings()), "W0 B1* K0 Q1 k1 q1 ep:- 0 1");
     editor.Undo();
-    EXPECT_EQ(Describe(editor.Settings()), "W1 B0 K0* Q1 k1 q1 ep:- 0 1");
+    EXPECT_EQ(editor.Board(), IniLnrBrd);
+    EXPECT_FALSE(editor.History().CanUndo());
 }
 
 TEST_F(EditorTest, ARunOfTypingIsOneStepAndLeavingTidiesIt) {

@@ -40,15 +40,31 @@ TEST(EditHistory, SamePositionIsNoStep) {
     h.Reset(At(0));
     EXPECT_FALSE(h.Commit(At(0)));
     EXPECT_FALSE(h.CanUndo());
-    // A mark alone is a change.
-    PositionSnapshot marked = At(0);
-    marked.pnl.marks.EdEnPssnTgt = true;
-    EXPECT_TRUE(h.Commit(marked));
-    // And so is one square of the board, whatever wrote it.
-    PositionSnapshot board = marked;
+    // One square of the board is a step, whatever wrote it.
+    PositionSnapshot board = At(0);
     board.brd[SqrName2Index("e3")] = WtPawn;
     EXPECT_TRUE(h.Commit(board));
-    EXPECT_EQ(h.Undo(), marked);
+    EXPECT_EQ(h.Undo(), At(0));
+}
+
+// Marks are no step of their own: a change of marks alone joins the step before
+// it, so undo never only turns a mark red again.
+TEST(EditHistory, AChangeOfMarksAloneJoinsTheStepBefore) {
+    EditHistory h;
+    h.Reset(At(0));
+    h.Commit(At(1));
+    PositionSnapshot seen = At(1);
+    seen.pnl.marks.ChBoxCstlWtK = !seen.pnl.marks.ChBoxCstlWtK;
+    EXPECT_TRUE(h.Commit(seen, EditRun::CstlWtK));
+    EXPECT_EQ(h.UndoSteps(), 1u);
+    EXPECT_EQ(h.Current(), seen);
+    // The click after the press is a step of its own although it names the run
+    // the press named.
+    PositionSnapshot toggled = seen;
+    toggled.pnl.ChBoxCstlWtK = !toggled.pnl.ChBoxCstlWtK;
+    EXPECT_TRUE(h.Commit(toggled, EditRun::CstlWtK));
+    EXPECT_EQ(h.UndoSteps(), 2u);
+    EXPECT_EQ(h.Undo(), seen);
     EXPECT_EQ(h.Undo(), At(0));
 }
 
