@@ -1,4 +1,4 @@
-#include "app/gifwriter.h"
+#include "export/gifwriter.h"
 
 #include "platform/errors.h"
 #include "tests/support/testsupport.h"

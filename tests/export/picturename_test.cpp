@@ -1,4 +1,4 @@
-#include "app/picturename.h"
+#include "export/picturename.h"
 
 #include "platform/cp932.h"
 #include "platform/errors.h"

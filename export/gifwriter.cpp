@@ -1,4 +1,4 @@
-#include "app/gifwriter.h"
+#include "export/gifwriter.h"
 
 #include "platform/cp932.h"
 #include "platform/errors.h"

@@ -1,4 +1,4 @@
-#include "app/picturename.h"
+#include "export/picturename.h"
 
 #include "bytetext/bytetext.h"
 #include "platform/cp932.h"

@@ -1,4 +1,4 @@
-#include "app/pngwriter.h"
+#include "export/pngwriter.h"
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
