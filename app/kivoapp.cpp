@@ -1,6 +1,6 @@
 #include "app/kivoapp.h"
 
-#include "app/picturename.h"
+#include "export/picturename.h"
 #include "app/sessionguard.h"
 #include "app/tform1.h"
 #include "platform/cp932.h"

@@ -1,6 +1,6 @@
 // The board picture put on the clipboard: the GIF's pixels worked out and the
 // picture handed to the clipboard (offered as PNG, which is encoded here).
-#include "app/gifwriter.h"
+#include "export/gifwriter.h"
 #include "bench/qtbenchmain.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"

@@ -1,7 +1,7 @@
 // The last position kept across runs, the picture export, help and About, and
 // the guard that stores the position when the program is ended from outside.
-#include "app/gifwriter.h"
-#include "app/picturename.h"
+#include "export/gifwriter.h"
+#include "export/picturename.h"
 #include "app/sessionguard.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
