@@ -12,17 +12,20 @@ namespace {
 // What each byte is to the search, from a table built at compile time.
 enum : unsigned char {
     Other = 0,
-    Digit = 1,   // a placement digit
-    Letter = 2,  // a piece letter
-    Slash = 4,   // "/"
-    FenText = 8, // may stand in a FEN record
-    Blank = 16,  // value 32 or less: ends a word
+    Digit = 1,    // a placement digit
+    Letter = 2,   // a piece letter
+    Slash = 4,    // "/"
+    FenText = 8,  // may stand in a FEN record
+    Blank = 16,   // value 32 or less: ends a word
+    Boundary = 32 // no FEN holds it: a record may start right after it
 };
 
 struct ByteClasses {
     unsigned char of[256] = {};
     constexpr ByteClasses() {
-        for (int b = 0; b <= 32; ++b) of[b] |= Blank;
+        for (int b = 0; b <= 32; ++b) of[b] |= Blank | Boundary;
+        for (char c : std::string_view("\"'()[]{}<>=:"))
+            of[static_cast<unsigned char>(c)] |= Boundary;
         for (char c : FenTextChars) of[static_cast<unsigned char>(c)] |= FenText;
         for (char c : FenPlacementChars)
             of[static_cast<unsigned char>(c)] |= (c >= '0' && c <= '9') ? Digit : Letter;
@@ -39,6 +42,35 @@ bool IsFenTextChar(char c) {
     return Class(c) & FenText;
 }
 
+// The text the search works on: the source without the bytes that
+// DelMultiByteChars drops, and for each byte left whether a dropped character (a
+// double-byte character or a byte of 127 and above) stood right before it.
+struct Filtered {
+    std::string text;
+    std::vector<bool> afterDropped; // one more than text.size(): the end counts too
+};
+
+Filtered DropMultiByteChars(std::string_view source) {
+    Filtered f;
+    f.text.reserve(source.size());
+    f.afterDropped.reserve(source.size() + 1);
+    bool dropped = false;
+    const char* p = source.data();
+    const char* const end = p + source.size();
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 127) {
+            f.text += *p++;
+            f.afterDropped.push_back(dropped);
+            dropped = false;
+        } else {
+            p += CharBytesAt(p, end); // a lead byte takes the byte after it along
+            dropped = true;
+        }
+    }
+    f.afterDropped.push_back(dropped);
+    return f;
+}
+
 // Square counts above this are all "too many"; holding them there keeps the
 // arithmetic of long digit runs from overflowing.
 constexpr int kCap = 1000;
@@ -48,7 +80,7 @@ constexpr int Capped(long v) {
 }
 
 // The squares that s[from, to) describes, by the reader's rule: a digit run counts
-// as its decimal value, a piece letter as one square. `to` ends a run.
+// as its decimal value, a piece letter as one square.
 int Squares(std::string_view s, std::size_t from, std::size_t to) {
     int total = 0, run = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -62,10 +94,13 @@ int Squares(std::string_view s, std::size_t from, std::size_t to) {
     return Capped(long{total} + run);
 }
 
-// The first start p in [from, to) (a rank without "/") for which s[p, to) describes
-// `need` squares, or `to` when there is none. A start inside a digit run takes the
-// digits from there on. One pass from the end.
-std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to, int need) {
+// The first p in [from, to) (a rank without "/") at which a record may start
+// (`mayStart`) and from which s[p, to) describes `need` squares, or `to` when there
+// is none. A start inside a digit run takes the digits from there on. One pass
+// from the end.
+template <class MayStart>
+std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to, int need,
+                           MayStart mayStart) {
     std::size_t found = to;
     int after = 0; // squares from the end of the current digit run to `to`
     int run = 0;   // value of the digits from p to the end of the run
@@ -87,7 +122,7 @@ std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to,
             inRun = false;
             total = Capped(long{total} + 1);
         }
-        if (total == need) found = p;
+        if (total == need && mayStart(p)) found = p;
     }
     return found;
 }
@@ -98,7 +133,10 @@ bool StartsWith(std::string_view s, std::size_t at, std::string_view what) {
 
 } // namespace
 
-std::string FindFENAnywhere(std::string_view s) {
+std::string FindFENAnywhere(std::string_view source) {
+    const Filtered f = DropMultiByteChars(source);
+    const std::string_view s = f.text;
+    const std::vector<bool>& afterDropped = f.afterDropped;
     const std::size_t n = s.size();
     std::vector<std::size_t> slashes;                 // of the current segment
     std::size_t linkPathEnd = std::string_view::npos; // after the last "/editor/" or "/analysis/"
@@ -129,14 +167,34 @@ std::string FindFENAnywhere(std::string_view s) {
         if (b < n && s[b] != ' ' && IsFenTextChar(s[b])) continue;
         const std::size_t k = slashes.size();
         if (k < 7) continue;
-        // The last eight ranks: the seven after slashes[k-7] are whole; the first
-        // starts anywhere after the slash before it.
+        // The record holds the last eight ranks of the segment, each of eight squares.
+        bool ranksOk = true;
+        for (std::size_t j = k - 7; j < k && ranksOk; ++j)
+            ranksOk = Squares(s, slashes[j] + 1, j + 1 < k ? slashes[j + 1] : b) == 8;
+        if (!ranksOk) continue;
+        // Its first rank starts after a character no FEN holds: the start of the
+        // text, a blank, a quote, a bracket, "=", ":", a double-byte character, or a
+        // "/" that ends a path name of a link ("/game/", "/editor/"): a part that
+        // holds a byte no placement holds.
         const std::size_t firstRankEnd = slashes[k - 7];
         const std::size_t firstRankFrom = k >= 8 ? slashes[k - 8] + 1 : a;
         if (firstRankFrom >= firstRankEnd) continue;
-        const int rest = Squares(s, firstRankEnd, b);
-        if (rest >= 64) continue;
-        const std::size_t p = FirstStartWith(s, firstRankFrom, firstRankEnd, 64 - rest);
+        bool rankStartOk;
+        if (k >= 8) {
+            // The part before that "/" lies in the segment: placement characters,
+            // after the segment's start or the "/" before it.
+            const std::size_t partFrom = k >= 9 ? slashes[k - 9] + 1 : a;
+            const bool pathBeforeSegment = k == 8 && a > 0 && !(Class(s[a - 1]) & Boundary);
+            bool dropped = false;
+            for (std::size_t q = partFrom; q <= slashes[k - 8] && !dropped; ++q)
+                dropped = afterDropped[q];
+            rankStartOk = pathBeforeSegment || dropped;
+        } else {
+            rankStartOk = a == 0 || (Class(s[a - 1]) & Boundary);
+        }
+        const std::size_t p = FirstStartWith(s, firstRankFrom, firstRankEnd, 8, [&](std::size_t q) {
+            return afterDropped[q] || (q == firstRankFrom && rankStartOk);
+        });
         if (p == firstRankEnd) continue;
 
         const bool link = b < n && s[b] == '_' && linkPathEnd != std::string_view::npos &&
@@ -159,8 +217,7 @@ std::string FindFENAnywhere(std::string_view s) {
 FenReadResult ReadFENWide(std::string_view cp932Text) {
     FenReadResult r = ReadFEN(cp932Text);
     if (r.outcome == FenReadResult::Outcome::Applied) return r;
-    const std::string record =
-        FindFENAnywhere(DelMultiByteChars(IdeoSpaces2Blanks(TrimLeftBlanks(cp932Text))));
+    const std::string record = FindFENAnywhere(IdeoSpaces2Blanks(TrimLeftBlanks(cp932Text)));
     if (record.empty()) return r;
     return ReadFENRecord(record);
 }
