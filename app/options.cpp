@@ -1,8 +1,8 @@
 #include "app/options.h"
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 #include "platform/fileio.h"
-#include "platform/rtl.h"
 
 namespace kivo {
 

@@ -1,7 +1,8 @@
 // FEN paste on large clipboard texts, FEN writing and the text-diagram copy.
+#include "app/textdiagfile.h"
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"
 

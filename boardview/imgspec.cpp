@@ -2,11 +2,11 @@
 #include "boardview/imgspec.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
-#include "platform/rtl.h"
 
 #include <QBuffer>
 #include <QByteArray>

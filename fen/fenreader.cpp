@@ -1,7 +1,7 @@
 #include "fen/fenreader.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 
 #include <algorithm>
 #include <array>

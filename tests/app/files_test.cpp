@@ -1,11 +1,12 @@
 // The last position kept across runs, the picture export, help and About, and
 // the guard that stores the position when the program is ended from outside.
-#include "export/gifwriter.h"
-#include "export/picturename.h"
 #include "app/sessionguard.h"
+#include "app/textdiagfile.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
+#include "export/gifwriter.h"
+#include "export/picturename.h"
 #include "platform/fileio.h"
 #include "tests/app/appfixture.h"
 #include "textdiag/textdiag.h"

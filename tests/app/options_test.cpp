@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "export/gifwriter.h"
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <QImage>
