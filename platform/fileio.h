@@ -56,9 +56,10 @@ bool IsSpecialFile(const std::string& path);
 bool ReadTextFile(const std::string& path, std::vector<std::string>& lines,
                   bool* nulFound = nullptr);
 
-// Creates or replaces a file holding each line followed by CR LF. Throws KivoError
-// with the system's description when creating, writing or closing fails.
-void WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
+// Writes all of `bytes` to the descriptor, going on after interruptions and short
+// writes. Returns 0, or the errno of the failure (EIO for a write that takes
+// nothing).
+int WriteAll(int fd, std::string_view bytes);
 
 // Creates or replaces the file at `path` with `bytes` so that what stood there
 // survives any failure (a full disk, a vanished folder, the program killed): the
@@ -91,11 +92,6 @@ bool DirExists(const std::string& path);
 // Savable here: the dialog deals with those itself.
 enum class SaveTarget { Savable, ReadOnlyFile, ReadOnlyFolder };
 SaveTarget CheckSaveTarget(const std::string& path);
-// Creates the folder together with every missing parent. True when it exists afterwards.
-bool ForceDirectories(const std::string& path);
-
-// The full path of the running executable, with links resolved.
-std::string ExePath();
 // The folder part of a path up to and including its last "/".
 std::string ExtractFileDir(const std::string& path);
 
