@@ -140,8 +140,7 @@ TEST(ReadFENWide, MistypedPlacementsGiveTheMessage) {
 }
 
 std::vector<std::string> CorpusFens() {
-    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/tools/fencorpus/corpus.fen",
-                     std::ios::binary);
+    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/tests/data/real_games.fen", std::ios::binary);
     std::vector<std::string> fens;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
