@@ -332,7 +332,7 @@ FatalConfigError BkSizeDiffers(const ImgSpec& spec) {
 ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     ImgSpec spec;
 
-    // 1. The preferences folder first, then the program's folder.
+    // The preferences folder first, then the program's folder.
     const auto notAFile = [](const std::string& path) {
         if (IsSpecialFile(path))
             throw FatalConfigError(Sj("ImgSpec.txt が通常のファイルではありません (") +
@@ -350,7 +350,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
         }
     }
 
-    // 2. The five settings, the integers converted as they are read.
+    // The settings, the integers converted as they are read.
     std::vector<std::string> lines;
     bool nulFound = false;
     try {
@@ -386,7 +386,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     }
     lines.clear();
 
-    // 4, 5. The board picture, all of it, before the piece sheet.
+    // The board picture, all of it, before the piece sheet.
     spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
     spec.BrdImgName = brdImg;
@@ -405,11 +405,11 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     spec.PcsImg2xName = pcsImg2x;
     spec.BrdImgBk2xName = brdImgBk2x;
 
-    // 6. The scratch picture of the drag.
+    // The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
     spec.SaveBmp.fill(Qt::white);
 
-    // 3, 7. The geometry.
+    // The geometry.
     spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
     return spec;
 }
