@@ -53,10 +53,8 @@ constexpr int kSquares = 64;
 
 // What a byte means in a placement, in one word: bits 0 to 7 hold the piece code
 // of a piece letter (PcEmpty for every other byte); bits 8 to 15 the squares the
-// byte stands for when it is no part of a longer run (1 for a piece letter, its
-// value for a digit, 0 for every other byte); bits 16 to 23 the value of a digit
-// (kNoDigit for every other byte); bit 24 is set for a digit.
-constexpr std::uint32_t kNoDigit = 10;
+// byte stands for on its own (1 for a piece letter, its value for a digit, 0 for
+// every other byte); bit 16 is set for a digit.
 struct PlacementTable {
     std::uint32_t of[256] = {};
     constexpr PlacementTable() {
@@ -64,80 +62,38 @@ struct PlacementTable {
             const char c = static_cast<char>(b);
             const std::uint32_t piece = PieceOfLetter(c);
             const bool digit = IsDigit(c);
-            const std::uint32_t value = digit ? static_cast<std::uint32_t>(c - '0') : kNoDigit;
-            const std::uint32_t squares = digit ? value : (piece != PcEmpty ? 1 : 0);
-            of[b] = piece | squares << 8 | value << 16 | static_cast<std::uint32_t>(digit) << 24;
+            const std::uint32_t squares =
+                digit ? static_cast<std::uint32_t>(c - '0') : (piece != PcEmpty ? 1 : 0);
+            of[b] = piece | squares << 8 | static_cast<std::uint32_t>(digit) << 16;
         }
     }
 };
 constexpr PlacementTable kPlacement;
-constexpr PieceCode PieceOf(std::uint32_t e) {
-    return static_cast<PieceCode>(e & 0xFF);
-}
-constexpr std::uint32_t SquaresOf(std::uint32_t e) {
-    return e >> 8 & 0xFF;
-}
-constexpr std::uint32_t DigitOf(std::uint32_t e) {
-    return e >> 16 & 0xFF;
-}
-constexpr std::uint32_t IsDigitBit(std::uint32_t e) {
-    return e >> 24;
-}
-
-constexpr int kPast = kSquares + 1; // any count beyond 64
-// Square k in reading order a8, b8 ... h8, a7 ... h1 at k, and room beyond.
-using ReadingOrder = std::array<PieceCode, 128>;
-
-// Counts the squares of a placement whose runs of empty squares all have one
-// digit, and puts its pieces on `squares`. Gives -1 for a placement with a run of
-// two or more digits, and kPast for a count beyond 64. Without a branch per byte:
-// every byte stores its piece code at the count (a digit or another byte stores
-// PcEmpty on a square still empty) and moves the count on by the squares it stands
-// for. Once the count passes 127 the stores wrap round and land anywhere: the
-// count is then far beyond 64 and the squares are not used.
-int ReadShortRuns(std::string_view placement, ReadingOrder& squares) {
-    std::size_t count = 0;
-    std::uint32_t lastWasDigit = 0;
-    std::uint32_t longRun = 0;
-    for (char c : placement) {
-        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
-        const std::uint32_t digit = IsDigitBit(e);
-        longRun |= lastWasDigit & digit;
-        lastWasDigit = digit;
-        squares[count % squares.size()] = PieceOf(e);
-        count += SquaresOf(e);
-    }
-    if (longRun != 0) return -1;
-    return count > kSquares ? kPast : static_cast<int>(count);
-}
-
-// The same for any placement: a run counts at its full value, however many digits
-// it has, and is held at kPast too. The count reaches kPast + 1.
-int ReadAnyRuns(std::string_view placement, ReadingOrder& squares) {
-    int run = 0;
-    int count = 0; // squares before the run being read
-    for (char c : placement) {
-        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
-        const int digitMask = -static_cast<int>(IsDigitBit(e)); // all ones at a digit
-        count = std::min(count + (run & ~digitMask), kPast);
-        run = std::min(10 * run + static_cast<int>(DigitOf(e)), kPast) & digitMask;
-        squares[static_cast<std::size_t>(count)] = PieceOf(e);
-        count += PieceOf(e) != PcEmpty;
-    }
-    return std::min(count + run, kPast);
-}
 
 // The squares a placement describes, for a placement that describes exactly 64;
 // false for any other. A digit run stands for that many empty squares, at its
 // full value however many digits it has; a piece letter for one square; every
-// other byte for none.
+// other byte for none. The squares are filled in reading order a8, b8 ... h8,
+// a7 ... h1, whatever the lengths of the ranks between the "/".
+//
+// One pass without a branch per byte, as pastes are read in bulk: every byte
+// stores its piece code at the count (a digit or another byte stores PcEmpty on a
+// square still empty) and moves the count on by the squares it stands for. A
+// digit after a digit also adds nine times the run before it, which turns the
+// run's value r into 10 r + d. Once the count passes 127 the stores wrap round
+// and land anywhere: the count is then beyond 64 and the squares are not used.
 bool ReadPlacement(std::string_view placement, LnrBrdT& brd) {
-    ReadingOrder squares;
+    std::array<PieceCode, 128> squares;
     squares.fill(PcEmpty);
-    int count = ReadShortRuns(placement, squares);
-    if (count < 0) {
-        squares.fill(PcEmpty);
-        count = ReadAnyRuns(placement, squares);
+    std::size_t count = 0;
+    std::uint32_t run = 0; // the digit run so far, held at 65 once it passes 64
+    for (char c : placement) {
+        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
+        const std::uint32_t digitMask = 0u - (e >> 16); // all ones at a digit
+        const std::uint32_t squaresOf = e >> 8 & 0xFF;
+        squares[count % squares.size()] = static_cast<PieceCode>(e & 0xFF);
+        count += squaresOf + (9 * run & digitMask);
+        run = std::min<std::uint32_t>(10 * run + squaresOf, kSquares + 1) & digitMask;
     }
     if (count != kSquares) return false;
     for (int k = 0; k < 8; ++k) // rank 8 first
@@ -232,34 +188,35 @@ namespace {
 
 // The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
 // above stands inside it, which is the common case; otherwise the record is built
-// in `scratch`, without the dropped bytes and with blanks for ideographic spaces.
+// in `scratch` by DelMultiByteChars and IdeoSpaces2Blanks from the part of the text
+// it comes from.
 std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     text = TrimLeftBlanks(text);
     const char* p = text.data();
     const char* const end = p + text.size();
-    // The byte after a double-byte character's lead byte, or after any other byte
-    // that DelMultiByteChars drops.
-    auto skipDropped = [end](const char* q) { return q + CharBytesAt(q, end); };
-    // An ideographic space, which stands for a blank.
-    auto isIdeoSpace = [end](const char* q) { return IsIdeoSpaceAt(q, end); };
 
     // Up to the first surviving "/": where the run of surviving placement
-    // characters in front of it starts (nullptr when there is none).
+    // characters in front of it starts (nullptr when there is none), and whether
+    // dropped bytes stand inside that run.
     const char* runStart = nullptr;
+    bool runHasDropped = false;
     const char* slash = nullptr;
     while (p < end) {
         const char c = *p;
-        if (isIdeoSpace(p)) {
+        if (IsIdeoSpaceAt(p, end)) {
             runStart = nullptr; // a blank is no placement character
+            runHasDropped = false;
             p += 2;
         } else if (static_cast<unsigned char>(c) >= 127) {
-            p = skipDropped(p);
+            runHasDropped |= runStart != nullptr;
+            p += CharBytesAt(p, end); // dropped, with the byte after a lead byte
         } else if (c == '/') {
             slash = p;
             break;
         } else {
             if (!IsPlacementChar(c)) {
                 runStart = nullptr;
+                runHasDropped = false;
             } else if (runStart == nullptr) {
                 runStart = p;
             }
@@ -268,16 +225,10 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     }
     if (slash == nullptr) return {};
     const char* const start = runStart ? runStart : slash;
-    // Whether dropped bytes stand inside the run.
-    bool runHasDropped = false;
-    for (const char* q = start; q < slash; ++q)
-        runHasDropped |= static_cast<unsigned char>(*q) >= 127;
 
-    // From the "/" on, while the bytes may stand in a record. A dropped byte does
-    // not end the record, so only a byte below 127 or the end of the text does so
-    // without a look further.
+    // From the "/" on, while the bytes may stand in a record: eight bytes a step
+    // while all of them may, then byte by byte.
     const char* q = slash;
-    // Eight bytes a step while all of them may stand in a record, then byte by byte.
     while (end - q >= 8 &&
            (IsFenTextChar(q[0]) & IsFenTextChar(q[1]) & IsFenTextChar(q[2]) & IsFenTextChar(q[3]) &
             IsFenTextChar(q[4]) & IsFenTextChar(q[5]) & IsFenTextChar(q[6]) & IsFenTextChar(q[7])))
@@ -286,30 +237,19 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127))
         return {start, static_cast<std::size_t>(q - start)};
 
-    scratch.clear();
-    // The run holds only placement characters and dropped bytes.
-    for (q = start; q < slash;) {
+    // A dropped byte does not end the record, and an ideographic space stands for a
+    // blank: on to the first surviving byte that may not stand in a record.
+    while (q < end) {
         if (static_cast<unsigned char>(*q) >= 127) {
-            q = skipDropped(q);
-        } else {
-            scratch += *q++;
-        }
-    }
-    // From the "/" on, while the surviving bytes may stand in a record.
-    for (p = slash; p < end;) {
-        const char c = *p;
-        if (isIdeoSpace(p)) {
-            scratch += ' ';
-            p += 2;
-        } else if (static_cast<unsigned char>(c) >= 127) {
-            p = skipDropped(p);
-        } else if (IsFenTextChar(c)) {
-            scratch += c;
-            ++p;
+            q += CharBytesAt(q, end);
+        } else if (IsFenTextChar(*q)) {
+            ++q;
         } else {
             break;
         }
     }
+    scratch = DelMultiByteChars(
+        IdeoSpaces2Blanks(std::string_view(start, static_cast<std::size_t>(q - start))));
     return scratch;
 }
 
