@@ -2,6 +2,7 @@
 
 #include "bytetext/bytetext.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -43,31 +44,37 @@ bool IsFenTextChar(char c) {
 }
 
 // The text the search works on: the source without the bytes that
-// DelMultiByteChars drops, and for each byte left whether a dropped character (a
-// double-byte character or a byte of 127 and above) stood right before it.
+// DelMultiByteChars drops, and where dropped characters (double-byte characters
+// and bytes of 127 and above) stood: the positions in `text` right after each run
+// of them, in increasing order.
 struct Filtered {
     std::string text;
-    std::vector<bool> afterDropped; // one more than text.size(): the end counts too
+    std::vector<std::size_t> afterDropped;
+
+    // Whether a dropped character stood right before one of the positions from
+    // `from` to `to`.
+    bool DroppedBefore(std::size_t from, std::size_t to) const {
+        const auto it = std::lower_bound(afterDropped.begin(), afterDropped.end(), from);
+        return it != afterDropped.end() && *it <= to;
+    }
 };
 
 Filtered DropMultiByteChars(std::string_view source) {
     Filtered f;
-    f.text.reserve(source.size());
-    f.afterDropped.reserve(source.size() + 1);
-    bool dropped = false;
+    f.text.resize(source.size());
+    char* w = f.text.data();
     const char* p = source.data();
     const char* const end = p + source.size();
     while (p < end) {
         if (static_cast<unsigned char>(*p) < 127) {
-            f.text += *p++;
-            f.afterDropped.push_back(dropped);
-            dropped = false;
-        } else {
-            p += CharBytesAt(p, end); // a lead byte takes the byte after it along
-            dropped = true;
+            *w++ = *p++;
+            continue;
         }
+        do p += CharBytesAt(p, end); // a lead byte takes the byte after it along
+        while (p < end && static_cast<unsigned char>(*p) >= 127);
+        f.afterDropped.push_back(static_cast<std::size_t>(w - f.text.data()));
     }
-    f.afterDropped.push_back(dropped);
+    f.text.resize(static_cast<std::size_t>(w - f.text.data()));
     return f;
 }
 
@@ -136,7 +143,6 @@ bool StartsWith(std::string_view s, std::size_t at, std::string_view what) {
 std::string FindFENAnywhere(std::string_view source) {
     const Filtered f = DropMultiByteChars(source);
     const std::string_view s = f.text;
-    const std::vector<bool>& afterDropped = f.afterDropped;
     const std::size_t n = s.size();
     std::vector<std::size_t> slashes;                 // of the current segment
     std::size_t linkPathEnd = std::string_view::npos; // after the last "/editor/" or "/analysis/"
@@ -185,15 +191,12 @@ std::string FindFENAnywhere(std::string_view source) {
             // after the segment's start or the "/" before it.
             const std::size_t partFrom = k >= 9 ? slashes[k - 9] + 1 : a;
             const bool pathBeforeSegment = k == 8 && a > 0 && !(Class(s[a - 1]) & Boundary);
-            bool dropped = false;
-            for (std::size_t q = partFrom; q <= slashes[k - 8] && !dropped; ++q)
-                dropped = afterDropped[q];
-            rankStartOk = pathBeforeSegment || dropped;
+            rankStartOk = pathBeforeSegment || f.DroppedBefore(partFrom, slashes[k - 8]);
         } else {
             rankStartOk = a == 0 || (Class(s[a - 1]) & Boundary);
         }
         const std::size_t p = FirstStartWith(s, firstRankFrom, firstRankEnd, 8, [&](std::size_t q) {
-            return afterDropped[q] || (q == firstRankFrom && rankStartOk);
+            return (q == firstRankFrom && rankStartOk) || f.DroppedBefore(q, q);
         });
         if (p == firstRankEnd) continue;
 
