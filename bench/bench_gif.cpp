@@ -2,9 +2,9 @@
 // (32) and at 64, each with the initial arrangement, and a picture of many
 // colours that has to be reduced to 256. Time per save; file size and colour
 // count as counters.
-#include "export/gifwriter.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
+#include "export/gifwriter.h"
 #include "position/board.h"
 
 #include <QImage>
