@@ -1,9 +1,9 @@
 #include "app/options.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 #include "platform/fileio.h"
-#include "platform/rtl.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/poswarntext.h"
 
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 #include "app/clientarea.h"
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "ui_tform1.h"
 
 #include <QApplication>

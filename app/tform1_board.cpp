@@ -3,7 +3,7 @@
 #include "app/tform1.h"
 #include "boardview/canvas.h"
 #include "boardview/drawing.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/qtcodec.h"
 #include "ui_tform1.h"
 

@@ -1,12 +1,12 @@
 // The last position kept across runs, the picture export, help and About.
 #include "app/tform1.h"
 
-#include "app/gifwriter.h"
 #include "app/helpcmd.h"
-#include "app/picturename.h"
-#include "app/pngwriter.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "export/gifwriter.h"
+#include "export/picturename.h"
+#include "export/pngwriter.h"
 #include "platform/fileio.h"
 
 #include <vector>

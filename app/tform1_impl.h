@@ -1,7 +1,7 @@
 // Template members of TForm1.
 #pragma once
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 // Throughput of the code page 932 codec on clipboard-sized texts.
 #include "bytetext/bytetext.h"
+#include "bytetext/cp932.h"
+#include "bytetext/cp932tables.h"
 #include "fen/fenreader.h"
-#include "platform/cp932.h"
-#include "platform/cp932tables.h"
 #include "platform/qtcodec.h"
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 // date, the counts), at square sizes 32 and 64 (the shipped picture sets); undo
 // and redo of one drop, for comparison with the drop.
 // Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
+#include "app/textdiagfile.h"
 #include "app/tform1.h"
 #include "bench/qtbenchmain.h"
 #include "boardview/geometry.h"

@@ -3,7 +3,7 @@
 // of the picture alone.
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

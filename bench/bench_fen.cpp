@@ -1,7 +1,8 @@
 // FEN paste on large clipboard texts, FEN writing and the text-diagram copy.
+#include "app/textdiagfile.h"
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"
 
@@ -78,13 +79,14 @@ void BM_FEN2Buff(benchmark::State& state) {
 }
 BENCHMARK(BM_FEN2Buff);
 
-// The FEN corpus (bench/fen_corpus.txt): positions of randomly played games, one
-// FEN a line, made by bench/chessjs/make_corpus.mjs. chessjs/bench_chessjs.mjs
+// The FEN corpus (tests/data/random_games.fen): positions of randomly played games,
+// one FEN a line, made by tests/data/make.mjs. bench/bench_chessjs.mjs
 // measures chess.js over the same file.
 const std::vector<std::string>& Corpus() {
     static const std::vector<std::string> fens = [] {
         std::vector<std::string> v;
-        std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/bench/fen_corpus.txt", std::ios::binary);
+        std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/tests/data/random_games.fen",
+                         std::ios::binary);
         for (std::string line; std::getline(in, line);)
             if (!line.empty()) v.push_back(line);
         if (v.empty()) std::abort();

@@ -3,8 +3,8 @@
 // that tells UTF-8 from code page 932 on a whole template file.
 #include "bench/qtbenchmain.h"
 #include "boardview/imgspec.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
 #include "platform/qtplatform.h"

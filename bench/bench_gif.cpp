@@ -2,10 +2,11 @@
 // square size (32) and at 64, each with the initial arrangement, and a picture
 // of many colours that GIF has to reduce to 256. Time per save; file sizes (the
 // GIF's and the PNG's side by side) and colour count as counters.
-#include "app/gifwriter.h"
-#include "app/pngwriter.h"
+#include "export/gifwriter.h"
+#include "export/pngwriter.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
+#include "export/gifwriter.h"
 #include "position/board.h"
 
 #include <QImage>

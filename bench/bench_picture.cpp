@@ -1,10 +1,10 @@
 // The board picture put on the clipboard: the GIF's pixels worked out and the
 // picture handed to the clipboard (offered as PNG, which is encoded here).
-#include "app/gifwriter.h"
 #include "bench/qtbenchmain.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
-#include "platform/errors.h"
+#include "bytetext/errors.h"
+#include "export/gifwriter.h"
 #include "platform/qtplatform.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // to the drop it follows, see bench_drag), the widened FEN search on texts of 1,
 // 10 and 100 MB with the FEN at the end, and the reading of a text diagram
 // pasted back.
+#include "app/textdiagfile.h"
+#include "bytetext/cp932.h"
 #include "fen/fenfind.h"
-#include "platform/cp932.h"
 #include "position/poscheck.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"

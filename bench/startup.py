@@ -31,50 +31,15 @@ import time
 from Xlib import X, display
 from Xlib.ext import damage
 
-
-def start_xvfb(root):
-    r, w = os.pipe()
-    log = open(os.path.join(root, "xvfb.log"), "wb")
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-         "-noreset", "-dpi", "96"],
-        pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-    os.close(w)
-    got, deadline = b"", time.monotonic() + 20
-    while not got.endswith(b"\n"):
-        ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(r, 32) if ready else b""
-        if not chunk:
-            sys.exit("Xvfb did not start")
-        got += chunk
-    os.close(r)
-    return xvfb, ":" + got.decode().strip()
-
-
-def start_session_bus(env):
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                           env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL)
-    address = bus.stdout.readline().decode().strip()
-    if not address:
-        sys.exit("dbus-daemon did not start")
-    return bus, address
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import xsession  # noqa: E402  (the X session the end-to-end journeys use too)
 
 
 def environment(root, disp):
     home = os.path.join(root, "home")
-    for d in (".config", ".local/share", ".cache", "Documents"):
-        os.makedirs(os.path.join(home, d), exist_ok=True)
-    runtime = os.path.join(root, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("XDG_", "QT_", "DBUS_", "WAYLAND_", "SESSION_MANAGER",
-                                "DESKTOP_SESSION", "LC_", "GTK_", "KDE_", "GNOME_"))}
-    env.pop("XAUTHORITY", None)
-    env.update(DISPLAY=disp, HOME=home, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local/share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime)
+    os.makedirs(os.path.join(home, "Documents"), exist_ok=True)
+    env = xsession.session_environment(disp, home, os.path.join(root, "runtime"))
+    env["QT_QPA_PLATFORM"] = "xcb"
     return env, home
 
 
@@ -156,11 +121,14 @@ def main():
 
     root = tempfile.mkdtemp(prefix="kivo-startup-")
     xvfb = bus = None
+    log = open(os.path.join(root, "xvfb.log"), "wb")
     try:
-        xvfb, disp = start_xvfb(root)
-        env, home = environment(root, disp)
-        bus, address = start_session_bus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        try:
+            xvfb, disp = xsession.start_xvfb(1280, 1024, log)
+            env, home = environment(root, disp)
+            bus = xsession.start_session_bus(env, log)
+        except xsession.StartError as e:
+            sys.exit(str(e))
         conn = display.Display(disp)
         if not conn.has_extension("DAMAGE"):
             sys.exit("the X server has no DAMAGE extension")
@@ -192,10 +160,9 @@ def main():
         print(f"processor time: kivo uses {mc['kivo'] / mc['floor']:.2f} times the floor's")
         print(f"memory: kivo holds {(mr['kivo'] - mr['floor']) / 1024:.1f} MiB more than the floor")
     finally:
-        for p in (bus, xvfb):
-            if p is not None and p.poll() is None:
-                p.terminate()
-                p.wait()
+        xsession.stop_bus(bus)
+        xsession.stop(xvfb)
+        log.close()
         shutil.rmtree(root, ignore_errors=True)
 
 

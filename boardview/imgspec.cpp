@@ -1,21 +1,19 @@
 // ImgSpec.txt with the board picture and the piece sheet it names.
 #include "boardview/imgspec.h"
 
+#include "boardview/bmpfile.h"
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
-#include "platform/rtl.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -90,127 +88,6 @@ bool HasBmpExtension(std::string_view name) {
         return false;
     }
     return SameTextAscii(ext, ".BMP");
-}
-
-std::uint32_t U16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-std::uint32_t U32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-// False when the file is shorter than its BMP header promises. The bitmap loader
-// accepts a cut-off file and fills the missing rows, so this is checked here.
-// Headers that cannot be judged are left to the loader.
-bool BmpLengthComplete(std::string_view file) {
-    const auto fileSize = static_cast<std::int64_t>(file.size());
-    std::array<unsigned char, 54> h{};
-    const std::int64_t got = std::min<std::int64_t>(fileSize, 54);
-    std::memcpy(h.data(), file.data(), static_cast<std::size_t>(got));
-    if (got < 26 || h[0] != 'B' || h[1] != 'M') {
-        return got >= 26; // no BMP header at all: the loader refuses it
-    }
-    const std::int64_t offBits = U32(&h[10]);
-    const std::uint32_t infoSize = U32(&h[14]);
-    std::int64_t width = 0, height = 0;
-    std::uint32_t bitCount = 0, compression = 0, sizeImage = 0;
-    if (infoSize == 12) { // OS/2 core header
-        width = U16(&h[18]);
-        height = U16(&h[20]);
-        bitCount = U16(&h[24]);
-    } else if (infoSize >= 40) {
-        if (got < 54) {
-            return false;
-        }
-        width = static_cast<std::int32_t>(U32(&h[18]));
-        height = static_cast<std::int32_t>(U32(&h[22]));
-        bitCount = U16(&h[28]);
-        compression = U32(&h[30]);
-        sizeImage = U32(&h[34]);
-    } else {
-        return true;
-    }
-    width = width < 0 ? -width : width;
-    height = height < 0 ? -height : height;
-    std::int64_t need = 0;
-    switch (compression) {
-    case 0: // BI_RGB
-    case 3: // BI_BITFIELDS
-    case 6: // BI_ALPHABITFIELDS
-        if (bitCount == 0 || bitCount > 32 || width > (std::int64_t{1} << 31) ||
-            height > (std::int64_t{1} << 31)) {
-            return true;
-        }
-        need = offBits + (width * bitCount + 31) / 32 * 4 * height;
-        break;
-    case 1: // BI_RLE8
-    case 2: // BI_RLE4
-        need = sizeImage > 0 ? offBits + sizeImage : 0;
-        break;
-    default:
-        return true;
-    }
-    return fileSize >= need;
-}
-
-// The compression of a BMP with a Windows header: 1 RLE8, 2 RLE4; 0 for any other.
-std::uint32_t RleCompression(std::string_view file) {
-    if (file.size() < 34 || file[0] != 'B' || file[1] != 'M') return 0;
-    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
-    if (U32(&h[14]) < 40) return 0;
-    const std::uint32_t compression = U32(&h[30]);
-    return compression == 1 || compression == 2 ? compression : 0;
-}
-
-// Where the pixels of an uncompressed 24-bit BMP with a Windows header lie, the
-// kind of picture the program's sets are made of: judged from its header and its
-// length. Nothing for any other kind (and for a file shorter than its header
-// promises).
-struct Rgb24Layout {
-    QSize size;
-    std::uint32_t offBits = 0; // where the first stored row starts
-    std::int64_t stride = 0;   // the bytes of a stored row, padding included
-    bool bottomUp = true;      // rows stored from the bottom up (a positive height)
-};
-std::optional<Rgb24Layout> Rgb24BmpLayout(std::string_view file) {
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
-    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
-    const std::uint32_t offBits = U32(&h[10]);
-    const std::uint32_t infoSize = U32(&h[14]);
-    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return std::nullopt;
-    const auto width = static_cast<std::int32_t>(U32(&h[18]));
-    const auto height = static_cast<std::int32_t>(U32(&h[22]));
-    const bool rgb24 = U16(&h[26]) == 1 && U16(&h[28]) == 24 && U32(&h[30]) == 0;
-    if (!rgb24 || width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) {
-        return std::nullopt;
-    }
-    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-    const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
-    if (offBits < 14 + infoSize ||
-        static_cast<std::int64_t>(file.size()) - offBits < stride * rows) {
-        return std::nullopt;
-    }
-    return Rgb24Layout{QSize(width, static_cast<int>(rows)), offBits, stride, height > 0};
-}
-
-// A picture Rgb24BmpLayout accepts, decoded here in one pass: the loader takes
-// about ten times as long. Gives a null picture for any other kind, which is
-// left to the loader.
-QImage DecodeRgb24Bmp(std::string_view file) {
-    const std::optional<Rgb24Layout> layout = Rgb24BmpLayout(file);
-    if (!layout) return {};
-    QImage image(layout->size, QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    const auto* bits = reinterpret_cast<const unsigned char*>(file.data()) + layout->offBits;
-    const int width = layout->size.width(), rows = layout->size.height();
-    for (int y = 0; y < rows; ++y) {
-        const unsigned char* s = bits + (layout->bottomUp ? rows - 1 - y : y) * layout->stride;
-        auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, s += 3) {
-            d[x] = 0xFF000000u | std::uint32_t{s[2]} << 16 | std::uint32_t{s[1]} << 8 | s[0];
-        }
-    }
-    return image;
 }
 
 // The widest and tallest board picture a window can show.
@@ -332,7 +209,7 @@ FatalConfigError BkSizeDiffers(const ImgSpec& spec) {
 ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     ImgSpec spec;
 
-    // 1. The preferences folder first, then the program's folder.
+    // The preferences folder first, then the program's folder.
     const auto notAFile = [](const std::string& path) {
         if (IsSpecialFile(path))
             throw FatalConfigError(Sj("ImgSpec.txt が通常のファイルではありません (") +
@@ -350,7 +227,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
         }
     }
 
-    // 2. The five settings, the integers converted as they are read.
+    // The settings, the integers converted as they are read.
     std::vector<std::string> lines;
     bool nulFound = false;
     try {
@@ -387,7 +264,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     }
     lines.clear();
 
-    // 4, 5. The board picture, all of it, before the piece sheet.
+    // The board picture, all of it, before the piece sheet.
     spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
     spec.BrdImgName = brdImg;
@@ -406,11 +283,11 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     spec.PcsImg2xName = pcsImg2x;
     spec.BrdImgBk2xName = brdImgBk2x;
 
-    // 6. The scratch picture of the drag.
+    // The scratch picture of the drag.
     spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
     spec.SaveBmp.fill(Qt::white);
 
-    // 3, 7. The geometry.
+    // The geometry.
     spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
     return spec;
 }

@@ -1,6 +1,11 @@
 // Small helpers on code page 932 byte texts that several parts of the program
 // share: stepping over double-byte characters, the ideographic space, blank
 // trimming and integer conversion. Plain C++ with no dependencies.
+//
+// bytetext/ is the program's text library, under every other part: these helpers,
+// the code page 932 codec (cp932.h, with its tables and the iconv wrapper), the
+// run-time helpers (rtl.h) and the error types (errors.h). It links no Qt; the Qt
+// side of the codec is platform/qtcodec.h.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace kivo {
 
@@ -12,17 +14,20 @@ namespace {
 // What each byte is to the search, from a table built at compile time.
 enum : unsigned char {
     Other = 0,
-    Digit = 1,   // a placement digit
-    Letter = 2,  // a piece letter
-    Slash = 4,   // "/"
-    FenText = 8, // may stand in a FEN record
-    Blank = 16,  // value 32 or less: ends a word
+    Digit = 1,    // a placement digit
+    Letter = 2,   // a piece letter
+    Slash = 4,    // "/"
+    FenText = 8,  // may stand in a FEN record
+    Blank = 16,   // value 32 or less: ends a word
+    Boundary = 32 // no FEN holds it: a record may start right after it
 };
 
 struct ByteClasses {
     unsigned char of[256] = {};
     constexpr ByteClasses() {
-        for (int b = 0; b <= 32; ++b) of[b] |= Blank;
+        for (int b = 0; b <= 32; ++b) of[b] |= Blank | Boundary;
+        for (char c : std::string_view("\"'()[]{}<>=:"))
+            of[static_cast<unsigned char>(c)] |= Boundary;
         for (char c : FenTextChars) of[static_cast<unsigned char>(c)] |= FenText;
         for (char c : FenPlacementChars)
             of[static_cast<unsigned char>(c)] |= (c >= '0' && c <= '9') ? Digit : Letter;
@@ -39,6 +44,47 @@ bool IsFenTextChar(char c) {
     return Class(c) & FenText;
 }
 
+// The text the search works on: the source with its ideographic spaces made
+// blanks and without the bytes that DelMultiByteChars drops, and where dropped characters
+// (double-byte characters and bytes of 127 and above) stood: the positions in `text` right after
+// each run of them, in increasing order.
+struct Filtered {
+    std::string text;
+    std::vector<std::size_t> afterDropped;
+
+    // Whether a dropped character stood right before one of the positions from
+    // `from` to `to`.
+    bool DroppedBefore(std::size_t from, std::size_t to) const {
+        const auto it = std::lower_bound(afterDropped.begin(), afterDropped.end(), from);
+        return it != afterDropped.end() && *it <= to;
+    }
+};
+
+Filtered DropMultiByteChars(std::string_view source) {
+    Filtered f;
+    f.text.resize(source.size());
+    char* w = f.text.data();
+    const char* p = source.data();
+    const char* const end = p + source.size();
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 127) {
+            *w++ = *p++;
+            continue;
+        }
+        // An ideographic space separates fields as a blank does.
+        if (IsIdeoSpaceAt(p, end)) {
+            *w++ = ' ';
+            p += 2;
+            continue;
+        }
+        do p += CharBytesAt(p, end); // a lead byte takes the byte after it along
+        while (p < end && static_cast<unsigned char>(*p) >= 127 && !IsIdeoSpaceAt(p, end));
+        f.afterDropped.push_back(static_cast<std::size_t>(w - f.text.data()));
+    }
+    f.text.resize(static_cast<std::size_t>(w - f.text.data()));
+    return f;
+}
+
 // Square counts above this are all "too many"; holding them there keeps the
 // arithmetic of long digit runs from overflowing.
 constexpr int kCap = 1000;
@@ -48,7 +94,7 @@ constexpr int Capped(long v) {
 }
 
 // The squares that s[from, to) describes, by the reader's rule: a digit run counts
-// as its decimal value, a piece letter as one square. `to` ends a run.
+// as its decimal value, a piece letter as one square.
 int Squares(std::string_view s, std::size_t from, std::size_t to) {
     int total = 0, run = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -62,10 +108,13 @@ int Squares(std::string_view s, std::size_t from, std::size_t to) {
     return Capped(long{total} + run);
 }
 
-// The first start p in [from, to) (a rank without "/") for which s[p, to) describes
-// `need` squares, or `to` when there is none. A start inside a digit run takes the
-// digits from there on. One pass from the end.
-std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to, int need) {
+// The first p in [from, to) (a rank without "/") at which a record may start
+// (`mayStart`) and from which s[p, to) describes `need` squares, or `to` when there
+// is none. A start inside a digit run takes the digits from there on. One pass
+// from the end.
+template <class MayStart>
+std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to, int need,
+                           MayStart mayStart) {
     std::size_t found = to;
     int after = 0; // squares from the end of the current digit run to `to`
     int run = 0;   // value of the digits from p to the end of the run
@@ -87,7 +136,7 @@ std::size_t FirstStartWith(std::string_view s, std::size_t from, std::size_t to,
             inRun = false;
             total = Capped(long{total} + 1);
         }
-        if (total == need) found = p;
+        if (total == need && mayStart(p)) found = p;
     }
     return found;
 }
@@ -111,31 +160,11 @@ private:
     std::size_t count_ = 0;
 };
 
-// DelMultiByteChars(IdeoSpaces2Blanks(text)) in one pass and one string: an
-// ideographic space becomes a blank, every other double-byte character and every
-// byte of 127 and above goes.
-std::string WideSource(std::string_view text) {
-    std::string out(text.size(), '\0');
-    char* w = out.data();
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        if (CharBytesAt(p, end) == 2) {
-            if (IsIdeoSpaceAt(p, end)) *w++ = ' ';
-            p += 2;
-        } else {
-            if (static_cast<unsigned char>(*p) < 127) *w++ = *p;
-            ++p;
-        }
-    }
-    // Not shrunk: that would copy it once more, and it lives only for the search.
-    out.resize(static_cast<std::size_t>(w - out.data()));
-    return out;
-}
-
 } // namespace
 
-std::string FindFENAnywhere(std::string_view s) {
+std::string FindFENAnywhere(std::string_view source) {
+    const Filtered f = DropMultiByteChars(source);
+    const std::string_view s = f.text;
     const std::size_t n = s.size();
     LastSlashes slashes;                              // of the current segment
     std::size_t linkPathEnd = std::string_view::npos; // after the last "/editor/" or "/analysis/"
@@ -168,14 +197,31 @@ std::string FindFENAnywhere(std::string_view s) {
         if (b < n && s[b] != ' ' && IsFenTextChar(s[b])) continue;
         const std::size_t k = slashes.size();
         if (k < 7) continue;
-        // The last eight ranks: the seven after slashes[k-7] are whole; the first
-        // starts anywhere after the slash before it.
+        // The record holds the last eight ranks of the segment, each of eight squares.
+        bool ranksOk = true;
+        for (std::size_t j = k - 7; j < k && ranksOk; ++j)
+            ranksOk = Squares(s, slashes[j] + 1, j + 1 < k ? slashes[j + 1] : b) == 8;
+        if (!ranksOk) continue;
+        // Its first rank starts after a character no FEN holds: the start of the
+        // text, a blank, a quote, a bracket, "=", ":", a double-byte character, or a
+        // "/" that ends a path name of a link ("/game/", "/editor/"): a part that
+        // holds a byte no placement holds.
         const std::size_t firstRankEnd = slashes[k - 7];
         const std::size_t firstRankFrom = k >= 8 ? slashes[k - 8] + 1 : a;
         if (firstRankFrom >= firstRankEnd) continue;
-        const int rest = Squares(s, firstRankEnd, b);
-        if (rest >= 64) continue;
-        const std::size_t p = FirstStartWith(s, firstRankFrom, firstRankEnd, 64 - rest);
+        bool rankStartOk;
+        if (k >= 8) {
+            // The part before that "/" lies in the segment: placement characters,
+            // after the segment's start or the "/" before it.
+            const std::size_t partFrom = k >= 9 ? slashes[k - 9] + 1 : a;
+            const bool pathBeforeSegment = k == 8 && a > 0 && !(Class(s[a - 1]) & Boundary);
+            rankStartOk = pathBeforeSegment || f.DroppedBefore(partFrom, slashes[k - 8]);
+        } else {
+            rankStartOk = a == 0 || (Class(s[a - 1]) & Boundary);
+        }
+        const std::size_t p = FirstStartWith(s, firstRankFrom, firstRankEnd, 8, [&](std::size_t q) {
+            return (q == firstRankFrom && rankStartOk) || f.DroppedBefore(q, q);
+        });
         if (p == firstRankEnd) continue;
 
         const bool link = b < n && s[b] == '_' && linkPathEnd != std::string_view::npos &&
@@ -192,12 +238,7 @@ std::string FindFENAnywhere(std::string_view s) {
 FenReadResult ReadFENWide(std::string_view cp932Text) {
     FenReadResult r = ReadFEN(cp932Text);
     if (r.outcome == FenReadResult::Outcome::Applied) return r;
-    std::string record;
-    {
-        // The searched copy goes before the record is read.
-        const std::string source = WideSource(TrimLeftBlanks(cp932Text));
-        record = FindFENAnywhere(source);
-    }
+    const std::string record = FindFENAnywhere(TrimLeftBlanks(cp932Text));
     if (record.empty()) return r;
     return ReadFENRecord(record);
 }

@@ -1,7 +1,7 @@
 #include "fen/fenreader.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 
 #include <algorithm>
 #include <array>
@@ -131,6 +131,12 @@ int ReadAnyRuns(std::string_view placement, ReadingOrder& squares) {
 // false for any other. A digit run stands for that many empty squares, at its
 // full value however many digits it has; a piece letter for one square; every
 // other byte for none.
+//
+// Two passes only for the rare placement with a run of two or more digits: the
+// first pass, for runs of one digit, is what keeps the read of a FEN as fast as it
+// is (bench_fen BM_ReadCorpus). One pass for runs of any length, carrying the run
+// from byte to byte, was measured at 82 to 108 ns a placement against 76 ns for
+// this pair, the read of a FEN about a tenth slower.
 bool ReadPlacement(std::string_view placement, LnrBrdT& brd) {
     ReadingOrder squares;
     squares.fill(PcEmpty);
@@ -232,34 +238,35 @@ namespace {
 
 // The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
 // above stands inside it, which is the common case; otherwise the record is built
-// in `scratch`, without the dropped bytes and with blanks for ideographic spaces.
+// in `scratch` by DelMultiByteChars and IdeoSpaces2Blanks from the part of the text
+// it comes from.
 std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     text = TrimLeftBlanks(text);
     const char* p = text.data();
     const char* const end = p + text.size();
-    // The byte after a double-byte character's lead byte, or after any other byte
-    // that DelMultiByteChars drops.
-    auto skipDropped = [end](const char* q) { return q + CharBytesAt(q, end); };
-    // An ideographic space, which stands for a blank.
-    auto isIdeoSpace = [end](const char* q) { return IsIdeoSpaceAt(q, end); };
 
     // Up to the first surviving "/": where the run of surviving placement
-    // characters in front of it starts (nullptr when there is none).
+    // characters in front of it starts (nullptr when there is none), and whether
+    // dropped bytes stand inside that run.
     const char* runStart = nullptr;
+    bool runHasDropped = false;
     const char* slash = nullptr;
     while (p < end) {
         const char c = *p;
-        if (isIdeoSpace(p)) {
+        if (IsIdeoSpaceAt(p, end)) {
             runStart = nullptr; // a blank is no placement character
+            runHasDropped = false;
             p += 2;
         } else if (static_cast<unsigned char>(c) >= 127) {
-            p = skipDropped(p);
+            runHasDropped |= runStart != nullptr;
+            p += CharBytesAt(p, end); // dropped, with the byte after a lead byte
         } else if (c == '/') {
             slash = p;
             break;
         } else {
             if (!IsPlacementChar(c)) {
                 runStart = nullptr;
+                runHasDropped = false;
             } else if (runStart == nullptr) {
                 runStart = p;
             }
@@ -268,16 +275,10 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     }
     if (slash == nullptr) return {};
     const char* const start = runStart ? runStart : slash;
-    // Whether dropped bytes stand inside the run.
-    bool runHasDropped = false;
-    for (const char* q = start; q < slash; ++q)
-        runHasDropped |= static_cast<unsigned char>(*q) >= 127;
 
-    // From the "/" on, while the bytes may stand in a record. A dropped byte does
-    // not end the record, so only a byte below 127 or the end of the text does so
-    // without a look further.
+    // From the "/" on, while the bytes may stand in a record: eight bytes a step
+    // while all of them may, then byte by byte.
     const char* q = slash;
-    // Eight bytes a step while all of them may stand in a record, then byte by byte.
     while (end - q >= 8 &&
            (IsFenTextChar(q[0]) & IsFenTextChar(q[1]) & IsFenTextChar(q[2]) & IsFenTextChar(q[3]) &
             IsFenTextChar(q[4]) & IsFenTextChar(q[5]) & IsFenTextChar(q[6]) & IsFenTextChar(q[7])))
@@ -286,30 +287,19 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
     if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127))
         return {start, static_cast<std::size_t>(q - start)};
 
-    scratch.clear();
-    // The run holds only placement characters and dropped bytes.
-    for (q = start; q < slash;) {
+    // A dropped byte does not end the record, and an ideographic space stands for a
+    // blank: on to the first surviving byte that may not stand in a record.
+    while (q < end) {
         if (static_cast<unsigned char>(*q) >= 127) {
-            q = skipDropped(q);
-        } else {
-            scratch += *q++;
-        }
-    }
-    // From the "/" on, while the surviving bytes may stand in a record.
-    for (p = slash; p < end;) {
-        const char c = *p;
-        if (isIdeoSpace(p)) {
-            scratch += ' ';
-            p += 2;
-        } else if (static_cast<unsigned char>(c) >= 127) {
-            p = skipDropped(p);
-        } else if (IsFenTextChar(c)) {
-            scratch += c;
-            ++p;
+            q += CharBytesAt(q, end);
+        } else if (IsFenTextChar(*q)) {
+            ++q;
         } else {
             break;
         }
     }
+    scratch = DelMultiByteChars(
+        IdeoSpaces2Blanks(std::string_view(start, static_cast<std::size_t>(q - start))));
     return scratch;
 }
 

@@ -82,6 +82,14 @@ unsigned Occupied(const PieceCode* rank) {
 // Writes the placement, side to move and castling fields, each followed by its
 // blank, from `out` on, which has room for kMaxEpdHead bytes; gives the end of
 // what it wrote.
+//
+// A rank is written at once from its occupancy word and the table above, which
+// keeps the FEN read+write of bench_fen (BM_ReadWriteCorpus) at about 50 times
+// chess.js's (bench/fen_vs_chessjs.sh). A plain loop over the squares, one branch
+// per square, was measured at 120 ns a FEN against this form's 68 ns, and the
+// other plain forms tried (without a branch, or the table with a loop of `len`
+// bytes) at 110 to 190 ns: the loop would make the read+write about an eighth
+// slower.
 char* PutEpdHead(const LnrBrdT& brd, const FenPnlState& pnl, char* out) {
     char* w = out;
     // The codes of the eight squares of a rank, then those of the runs of 1 to 8.

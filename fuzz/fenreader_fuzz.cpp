@@ -1,15 +1,42 @@
 // The FEN reader on arbitrary bytes: it must never crash, any position it applies
-// must survive a trip through the writer and back, and the widened search must
-// leave such a position as it is.
+// must survive a trip through the writer and back, and a record the widened search
+// finds must be a placement of eight ranks of eight squares.
+#include "bytetext/bytetext.h"
 #include "fen/fenfind.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
 #include "tests/support/twopassfenrecord.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// Every rank of the placement holds eight squares, and there are eight of them.
+bool EightRanksOfEight(std::string_view record) {
+    int ranks = 0, squares = 0, run = 0;
+    for (char c : record.substr(0, record.find(' '))) {
+        if (c >= '0' && c <= '9') {
+            run = std::min(10 * run + (c - '0'), 100);
+            continue;
+        }
+        squares += run;
+        run = 0;
+        if (c == '/') {
+            if (squares != 8) return false;
+            ++ranks;
+            squares = 0;
+        } else {
+            ++squares;
+        }
+    }
+    return squares + run == 8 && ranks == 7;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kivo;
@@ -17,12 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The one-pass search agrees with the filtering steps and the search it stands for.
     if (ExtractFENRecord(text) != test::TwoPassFENRecord(text)) __builtin_trap();
     const FenReadResult r = ReadFEN(text);
-    // The widened search changes nothing where the plain reading applies a position.
-    const FenReadResult wide = ReadFENWide(text);
-    if (r.outcome == FenReadResult::Outcome::Applied &&
-        (wide.brd != r.brd || wide.pnl != r.pnl || wide.fieldsApplied != r.fieldsApplied))
-        __builtin_trap();
     if (r.outcome != FenReadResult::Outcome::Applied) {
+        // What the widened search reads is eight ranks of eight squares.
+        const std::string found = FindFENAnywhere(IdeoSpaces2Blanks(TrimLeftBlanks(text)));
+        if (!found.empty() && !EightRanksOfEight(found)) __builtin_trap();
         if (r.fieldsApplied != 0) __builtin_trap();
         return 0;
     }

@@ -1,9 +1,9 @@
 // The text-diagram template loader on arbitrary file contents: a damaged file
 // ends start-up with a FatalConfigError and nothing else; a file that loads can
 // be drawn (or gives the copy's error report) without crashing.
+#include "bytetext/errors.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/errors.h"
 #include "platform/fileio.h"
 #include "textdiag/textdiag.h"
 #include "textdiag/txtdiacopy.h"

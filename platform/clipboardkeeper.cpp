@@ -1,5 +1,7 @@
 #include "platform/clipboardkeeper.h"
 
+#include "platform/fileio.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -36,17 +38,6 @@ struct Fd {
     }
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool StartServing(const std::vector<std::string>& argv, const std::string& input) {
@@ -54,7 +45,7 @@ bool StartServing(const std::vector<std::string>& argv, const std::string& input
     // The input waits in an anonymous file: the program reads it at its own pace,
     // kivo neither blocks on a pipe nor gets SIGPIPE from a program that ends early.
     Fd data{::memfd_create("kivo-clipboard", MFD_CLOEXEC)};
-    if (data.fd < 0 || !WriteAll(data.fd, input) || ::lseek(data.fd, 0, SEEK_SET) != 0)
+    if (data.fd < 0 || WriteAll(data.fd, input) != 0 || ::lseek(data.fd, 0, SEEK_SET) != 0)
         return false;
 
     posix_spawn_file_actions_t files;

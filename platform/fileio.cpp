@@ -1,7 +1,7 @@
 #include "platform/fileio.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,20 +57,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Writes all bytes; returns 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 mode_t CurrentUmask() {
     // Read without changing it (umask() can only be read by setting it).
     if (FILE* f = std::fopen("/proc/self/status", "r")) {
@@ -123,12 +109,20 @@ std::string_view FileNamePartOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string StripTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 } // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
 
 namespace {
 
@@ -290,16 +284,6 @@ bool ReadKeyLines(const std::string& path, std::vector<std::string>& lines, std:
     }
     lines = SplitKeyLines(text);
     return true;
-}
-
-void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) ThrowSysError(errno);
-    Fd file(fd);
-    if (const int err = WriteAll(fd, JoinLines(lines))) ThrowSysError(err);
-    if (const int err = file.Close()) ThrowSysError(err);
 }
 
 namespace {
@@ -585,30 +569,6 @@ SaveTarget CheckSaveTarget(const std::string& path) {
                                                           : target.substr(0, slash);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return SaveTarget::Savable;
     return WriteProtected(folder, st) ? SaveTarget::ReadOnlyFolder : SaveTarget::Savable;
-}
-
-bool ForceDirectories(const std::string& path) {
-    const std::string dir = StripTrailingSlashes(path);
-    if (dir.empty()) return false;
-    if (DirExists(dir)) return true;
-    const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !ForceDirectories(dir.substr(0, slash)))
-        return false;
-    if (::mkdir(dir.c_str(), 0777) == 0) return true;
-    return errno == EEXIST && DirExists(dir); // made meanwhile by someone else
-}
-
-std::string ExePath() {
-    std::string buf(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0) return {};
-        if (static_cast<std::size_t>(n) < buf.size()) {
-            buf.resize(static_cast<std::size_t>(n));
-            return buf;
-        }
-        buf.resize(buf.size() * 2);
-    }
 }
 
 std::string ExtractFileDir(const std::string& path) {

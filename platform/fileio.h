@@ -78,9 +78,10 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines,
 // opened.
 bool ReadKeyLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxBytes);
 
-// Creates or replaces a file holding each line followed by CR LF. Throws KivoError
-// with the system's description when creating, writing or closing fails.
-void WriteTextFile(const std::string& path, const std::vector<std::string>& lines);
+// Writes all of `bytes` to the descriptor, going on after interruptions and short
+// writes. Returns 0, or the errno of the failure (EIO for a write that takes
+// nothing).
+int WriteAll(int fd, std::string_view bytes);
 
 // How WriteFileAtomic treats a link at the path, and where it notes its temporary file.
 struct AtomicWrite {
@@ -156,11 +157,6 @@ bool DirExists(const std::string& path);
 // Savable here: the dialog deals with those itself.
 enum class SaveTarget { Savable, ReadOnlyFile, ReadOnlyFolder };
 SaveTarget CheckSaveTarget(const std::string& path);
-// Creates the folder together with every missing parent. True when it exists afterwards.
-bool ForceDirectories(const std::string& path);
-
-// The full path of the running executable, with links resolved.
-std::string ExePath();
 // The folder part of a path up to and including its last "/".
 std::string ExtractFileDir(const std::string& path);
 

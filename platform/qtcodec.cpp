@@ -1,6 +1,6 @@
 #include "platform/qtcodec.h"
 
-#include "platform/iconvcodec.h"
+#include "bytetext/iconvcodec.h"
 
 #include <QByteArray>
 #include <QFile>

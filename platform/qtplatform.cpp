@@ -1,9 +1,9 @@
 #include "platform/qtplatform.h"
 
 #include "bytetext/bytetext.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/clipboardkeeper.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
 

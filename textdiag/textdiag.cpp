@@ -1,18 +1,15 @@
 #include "textdiag/textdiag.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
-#include "platform/fileio.h"
-#include "platform/rtl.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 
 #include <optional>
 
 namespace kivo {
 
 namespace {
-
-constexpr std::string_view kFileName = "TextDiag.txt";
 
 // The eight integers of a comma-separated text, or the first field that is no
 // integer (after its leading blanks are removed) in `badField`.
@@ -31,27 +28,29 @@ std::optional<std::array<std::int32_t, 8>> TryStr2Ints8(std::string_view text,
     return values;
 }
 
-[[noreturn]] void ThrowMissingKey(std::string_view key) {
-    throw FatalConfigError(Sj("TextDiag.txt に ") + std::string(key) + Sj(" がありません"));
+[[noreturn]] void ThrowMissingKey(std::string_view name, std::string_view key) {
+    throw FatalConfigError(std::string(name) + Sj(" に ") + std::string(key) + Sj(" がありません"));
 }
 
-[[noreturn]] void ThrowNotAnInteger(std::string_view key, std::string_view value) {
-    throw FatalConfigError(Sj("TextDiag.txt の ") + std::string(key) + " '" + std::string(value) +
-                           Sj("' は整数ではありません"));
+[[noreturn]] void ThrowNotAnInteger(std::string_view name, std::string_view key,
+                                    std::string_view value) {
+    throw FatalConfigError(std::string(name) + Sj(" の ") + std::string(key) + " '" +
+                           std::string(value) + Sj("' は整数ではありません"));
 }
 
-std::string RequiredValue(const std::vector<std::string>& lines, std::string_view key) {
+std::string RequiredValue(const std::vector<std::string>& lines, std::string_view name,
+                          std::string_view key) {
     std::optional<std::string> value = FindValue(lines, key);
-    if (!value) ThrowMissingKey(key);
+    if (!value) ThrowMissingKey(name, key);
     return std::move(*value);
 }
 
 std::array<std::int32_t, 8> RequiredInts8(const std::vector<std::string>& lines,
-                                          std::string_view key) {
-    const std::string value = RequiredValue(lines, key);
+                                          std::string_view name, std::string_view key) {
+    const std::string value = RequiredValue(lines, name, key);
     std::string badField;
     const auto ints = TryStr2Ints8(value, badField);
-    if (!ints) ThrowNotAnInteger(key, badField);
+    if (!ints) ThrowNotAnInteger(name, key, badField);
     return *ints;
 }
 
@@ -90,24 +89,24 @@ std::array<std::string, 13> Str2Men(std::string_view text) {
     return men;
 }
 
-TextDiag ParseTextDiag(const std::vector<std::string>& lines) {
+TextDiag ParseTextDiag(const std::vector<std::string>& lines, std::string_view name) {
     TextDiag td;
 
     // Lines: only blanks of value 32 may stand before the number.
-    const std::string linesValue = RequiredValue(lines, "Lines");
+    const std::string linesValue = RequiredValue(lines, name, "Lines");
     const std::optional<std::int32_t> count = TryStrToInt(linesValue);
-    if (!count) ThrowNotAnInteger("Lines", linesValue);
+    if (!count) ThrowNotAnInteger(name, "Lines", linesValue);
     if (*count > 0) {
         // Template line n is file line n + 1; line 1 is never a template line.
         const std::size_t n = static_cast<std::size_t>(*count);
         if (lines.size() < 1 || n > lines.size() - 1)
-            throw FatalConfigError(Sj("TextDiag.txt の Lines '") + linesValue +
+            throw FatalConfigError(std::string(name) + Sj(" の Lines '") + linesValue +
                                    Sj("' はファイルの行数を超えています"));
         td.TxtDiaTmpl.assign(lines.begin() + 1, lines.begin() + 1 + static_cast<long>(n));
     }
 
-    td.RankLine = RequiredInts8(lines, "Rank");
-    td.FileCol = RequiredInts8(lines, "File");
+    td.RankLine = RequiredInts8(lines, name, "Rank");
+    td.FileCol = RequiredInts8(lines, name, "File");
     td.Men = Str2Men(ValueOf(lines, "Men"));
     td.BefFEN = DelQuotes(ValueOf(lines, "BefFEN"));
     td.AftFEN = DelQuotes(ValueOf(lines, "AftFEN"));
@@ -115,58 +114,6 @@ TextDiag ParseTextDiag(const std::vector<std::string>& lines) {
     td.BetWtBkNum = DelQuotes(ValueOf(lines, "BetWtBkNum"));
     td.BefBlackNum = DelQuotes(ValueOf(lines, "BefBlackNum"));
     return td;
-}
-
-TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir) {
-    std::string path;
-    for (const std::string* dir : {&prefsDir, &exeDir}) {
-        const std::string candidate = *dir + std::string(kFileName);
-        if (IsSpecialFile(candidate))
-            throw FatalConfigError(Sj("TextDiag.txt が通常のファイルではありません (") +
-                                   Utf8ToCp932(candidate) + ")");
-        if (FileExists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.empty()) throw FatalConfigError(Sj("TextDiag.txt が見つかりません"));
-
-    std::vector<std::string> lines;
-    try {
-        if (!ReadTextFile(path, lines))
-            throw FatalConfigError(Sj("TextDiag.txt を開くことができません (") + Utf8ToCp932(path) +
-                                   ")");
-    } catch (const FatalConfigError&) {
-        throw;
-    } catch (const KivoError& e) {
-        throw FatalConfigError(Sj("TextDiag.txt を読み込めません: ") + e.Text());
-    }
-    return ParseTextDiag(lines);
-}
-
-std::optional<TextDiag> ReadTextDiagBk(const std::string& prefsDir, const std::string& exeDir) {
-    const std::string folder = FileExists(prefsDir + std::string(kFileName)) ? prefsDir : exeDir;
-    const std::string path = folder + "TextDiagBk.txt";
-    if (!FileExists(path)) return std::nullopt;
-    const std::string name = "TextDiagBk.txt";
-    std::vector<std::string> lines;
-    try {
-        if (!ReadTextFile(path, lines))
-            throw FatalConfigError(name + Sj(" を開くことができません (") + Utf8ToCp932(path) +
-                                   ")");
-        return ParseTextDiag(lines);
-    } catch (const FatalConfigError& e) {
-        // The parser's messages name TextDiag.txt; this file is the other one.
-        std::string text = e.Text();
-        const std::string main(kFileName);
-        if (text.compare(0, main.size(), main) == 0 && text.compare(0, name.size(), name) != 0)
-            text.replace(0, main.size(), name);
-        else if (text.compare(0, name.size(), name) != 0)
-            text = name + ": " + text;
-        throw FatalConfigError(text);
-    } catch (const KivoError& e) {
-        throw FatalConfigError(name + Sj(" を読み込めません: ") + e.Text());
-    }
 }
 
 } // namespace kivo

@@ -35,14 +35,11 @@ std::array<std::int32_t, 8> Str2Ints8(std::string_view text);
 // The thirteen piece strings (Men) from a comma-separated text.
 std::array<std::string, 13> Str2Men(std::string_view text);
 
-// Parses the lines of a TextDiag.txt. Throws FatalConfigError for a missing or
-// non-integer Lines, Rank or File, and for a Lines beyond the file's end.
-TextDiag ParseTextDiag(const std::vector<std::string>& lines);
-// Reads TextDiag.txt from prefsDir, else from exeDir ("TextDiag.txt が見つかりません").
-TextDiag ReadTextDiag(const std::string& prefsDir, const std::string& exeDir);
-// Reads the optional TextDiagBk.txt, the diagram seen from Black's side, from the
-// folder ReadTextDiag takes TextDiag.txt from. Same format; nothing when there is
-// no such file; a broken one throws FatalConfigError naming it.
-std::optional<TextDiag> ReadTextDiagBk(const std::string& prefsDir, const std::string& exeDir);
+// Parses the lines of a template file; `name` (TextDiag.txt or TextDiagBk.txt)
+// starts every message. Throws FatalConfigError for a missing or non-integer
+// Lines, Rank or File, and for a Lines beyond the file's end. The application
+// finds and reads the file (app/textdiagfile.h).
+TextDiag ParseTextDiag(const std::vector<std::string>& lines,
+                       std::string_view name = "TextDiag.txt");
 
 } // namespace kivo

@@ -1,7 +1,7 @@
 #include "platform/fakes/fakeplatform.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/qtplatform.h"
 
 namespace kivo {

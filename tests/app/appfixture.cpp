@@ -1,6 +1,7 @@
 #include "tests/app/appfixture.h"
 
 #include "app/kivoapp.h"
+#include "app/textdiagfile.h"
 #include "boardview/imgspec.h"
 #include "textdiag/textdiag.h"
 

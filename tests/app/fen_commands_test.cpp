@@ -1,8 +1,8 @@
 // The FEN and text-diagram commands of the main window, through the fake
 // clipboard and message boxes: copy FEN, paste FEN, copy the text diagram with
 // the FEN (appending with Shift), the counts line and its menu item.
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
-#include "platform/cp932.h"
 #include "platform/qtplatform.h"
 #include "tests/app/appfixture.h"
 #include "tests/app/paneltest.h"

@@ -1,11 +1,12 @@
 // The last position kept across runs, the picture export, help and About, and
 // the guard that stores the position when the program is ended from outside.
-#include "app/gifwriter.h"
-#include "app/picturename.h"
 #include "app/sessionguard.h"
+#include "app/textdiagfile.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
+#include "export/gifwriter.h"
+#include "export/picturename.h"
 #include "platform/fileio.h"
 #include "tests/app/appfixture.h"
 #include "textdiag/textdiag.h"
@@ -439,7 +440,7 @@ TEST_F(SaveTest, NumberingThatCannotBeRememberedIsToldAfterTheSavedPicture) {
     fs::create_directory(LstFGNameFile());
     fs::create_directory(PrefsDir() + "Options.dta");
     const std::string longFolder = out.Path() + std::string(200, 'd') + "/";
-    ASSERT_TRUE(ForceDirectories(longFolder));
+    ASSERT_TRUE(std::filesystem::create_directories(longFolder));
     fake.saveDialog.answer = longFolder + "ChDiag0001.gif";
     Save();
     EXPECT_TRUE(FileExists(longFolder + "ChDiag0001.gif"));

@@ -1,10 +1,10 @@
 // The board seen from Black's side: the command, the screen and the mouse, the
 // pictures that leave the program, the text diagram and the remembered view.
 #include "app/clientarea.h"
-#include "app/gifwriter.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
+#include "export/gifwriter.h"
 #include "platform/qtcodec.h"
 #include "platform/qtplatform.h"
 #include "tests/app/appfixture.h"

@@ -1,6 +1,6 @@
 #include "app/helpcmd.h"
 
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/fakes/fakeplatform.h"
 #include "tests/support/testsupport.h"
 

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 

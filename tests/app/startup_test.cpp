@@ -1,7 +1,7 @@
 // Start-up and its end: the preferences folder, the fatal path, the exit status.
 #include "app/kivoapp.h"
 #include "app/tform1.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/fileio.h"
 #include "tests/app/appfixture.h"
 

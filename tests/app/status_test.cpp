@@ -4,7 +4,7 @@
 // text diagram.
 #include "app/statusline.h"
 #include "boardview/geometry.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/fileio.h"
 #include "platform/qtcodec.h"
 #include "tests/app/appfixture.h"

@@ -6,7 +6,7 @@
 #include "app/statusline.h"
 #include "boardview/canvas.h"
 #include "boardview/geometry.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "tests/app/appfixture.h"
 
 #include <QAbstractButton>

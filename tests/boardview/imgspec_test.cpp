@@ -1,6 +1,6 @@
 #include "boardview/imgspec.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 

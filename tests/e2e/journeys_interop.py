@@ -30,7 +30,7 @@ from kivoe2e import Failure, Program, check, check_equal, wait_until
 XBOARD = "/usr/games/xboard"
 CHESSX = "/usr/games/chessx"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CORPUS = os.path.join(REPO, "tools", "fencorpus", "corpus.fen")
+CORPUS = os.path.join(REPO, "tests", "data", "real_games.fen")
 
 
 def fields(fen):
@@ -447,7 +447,7 @@ def interop_kivo_chessx(j):
 
 
 def interop_corpus_xboard(j):
-    """Every position of tools/fencorpus/corpus.fen (from real games: castling rights,
+    """Every position of tests/data/real_games.fen (from real games: castling rights,
     en-passant squares, move numbers up to the eighties) goes from another program into
     kivo, from kivo's FEN copy into XBoard, from XBoard's Copy Position back into kivo,
     and kivo's last copy is compared with the position."""

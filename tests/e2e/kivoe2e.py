@@ -16,13 +16,14 @@ import ctypes
 import ctypes.util
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+import xsession
 
 # Every wait of the journeys is multiplied by this (a run under valgrind is slow).
 SLOW = float(os.environ.get("KIVO_E2E_SLOW", "1"))
@@ -273,90 +274,25 @@ class Session:
         self.home = os.path.join(self.root, "home")
         self.documents = os.path.join(self.home, "Documents")
         self.prefs = os.path.join(self.documents, "kivo_Prefs")
-        for d in (".config", ".local/share", ".cache", ".local/state"):
-            os.makedirs(os.path.join(self.home, d))
         self.runtime = os.path.join(self.root, "runtime")
-        os.makedirs(self.runtime, mode=0o700)
         self.xvfb_log = open(os.path.join(self.root, "xvfb.log"), "wb")
-        self._start_x()
-        self.env = self._environment()
-        self._start_bus()
+        self.xvfb = self.bus = None
+        try:
+            self.xvfb, self.display = xsession.start_xvfb(SCREEN_W, SCREEN_H, self.xvfb_log)
+            self.env = xsession.session_environment(self.display, self.home, self.runtime)
+            self.bus = xsession.start_session_bus(self.env, self.xvfb_log)
+        except xsession.StartError as e:
+            xsession.stop(self.xvfb)
+            raise Failure(str(e)) from None
         self.programs = []
         self.step_name = "start"
         self.step_count = 0
 
-    def _start_x(self):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset", "-dpi", "96"],
-            pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=self.xvfb_log, stderr=subprocess.STDOUT)
-        os.close(w)
-        got, deadline = b"", time.monotonic() + 20
-        while not got.endswith(b"\n"):
-            ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(r, 32) if ready else b""
-            if not chunk:
-                os.close(r)
-                raise Failure("Xvfb did not start: " + open(self.xvfb_log.name, errors="replace").read())
-            got += chunk
-        os.close(r)
-        self.display = ":" + got.decode().strip()
-
-    def _start_bus(self):
-        """A session bus of the session's own, as dbus-run-session starts one:
-        services it activates (the accessibility bus) see this session's display
-        and HOME, and everything on it ends with the session."""
-        r, w = os.pipe()
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={w}"],
-            pass_fds=(w,), env=self.env, stdin=subprocess.DEVNULL, stdout=self.xvfb_log,
-            stderr=subprocess.STDOUT, start_new_session=True)
-        os.close(w)
-        got, deadline = b"", time.monotonic() + 20
-        while not got.endswith(b"\n"):
-            ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(r, 256) if ready else b""
-            if not chunk:
-                os.close(r)
-                raise Failure("dbus-daemon did not start: "
-                              + open(self.xvfb_log.name, errors="replace").read())
-            got += chunk
-        os.close(r)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = got.decode().strip()
-
-    def _environment(self):
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("XDG_", "QT_", "KDE_", "GNOME_", "DBUS_", "WAYLAND_",
-                                    "SESSION_MANAGER", "DESKTOP_SESSION", "LC_", "GTK_"))}
-        env.update(
-            DISPLAY=self.display, HOME=self.home, LANG="C.UTF-8",
-            XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-            XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
-            XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
-            XDG_STATE_HOME=os.path.join(self.home, ".local/state"),
-            XDG_RUNTIME_DIR=self.runtime)
-        env.pop("XAUTHORITY", None)
-        return env
-
     def close(self):
         for p in self.programs:
             p.stop()
-        # The bus's own group: the daemon and the services it started.
-        if self.bus.poll() is None:
-            os.killpg(self.bus.pid, signal.SIGTERM)
-            try:
-                self.bus.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.bus.pid, signal.SIGKILL)
-                self.bus.wait()
-        if self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+        xsession.stop_bus(self.bus)
+        xsession.stop(self.xvfb)
         self.xvfb_log.close()
         if os.environ.get("KIVO_E2E_KEEP") != "1":
             shutil.rmtree(self.root, ignore_errors=True)

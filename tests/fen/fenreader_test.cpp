@@ -1,6 +1,6 @@
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 #include "tests/support/twopassfenrecord.h"
 
 #include <gtest/gtest.h>

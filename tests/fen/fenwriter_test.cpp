@@ -1,6 +1,6 @@
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,9 @@ TEST(FenRoundTrip, WriterOutputReadsBackToTheSamePosition) {
 // Positions of played games (the benchmarks' corpus, written by chess.js): each
 // reads and writes back to the same text.
 TEST(FenRoundTrip, CorpusOfPlayedGamesReadsBackUnchanged) {
-    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/bench/fen_corpus.txt", std::ios::binary);
-    ASSERT_TRUE(in) << "bench/fen_corpus.txt";
+    std::ifstream in(std::string(KIVO_SOURCE_DIR) + "/tests/data/random_games.fen",
+                     std::ios::binary);
+    ASSERT_TRUE(in) << "tests/data/random_games.fen";
     int lines = 0;
     std::string buf;
     for (std::string fen; std::getline(in, fen);) {

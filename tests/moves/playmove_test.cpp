@@ -113,7 +113,7 @@ Drag DragOf(const test::Pos& pos, int from, int to, DragMods mods = {}) {
 // something else than the move (they take a pawn beside a pawn that captures
 // from its fifth rank); underpromotions cannot come from a drag.
 TEST(Recognise, EveryDraggedMove) {
-    const auto lines = test::Lines(KIVO_SOURCE_DIR "/tests/position/data/legal_positions.fen");
+    const auto lines = test::Lines(KIVO_SOURCE_DIR "/tests/data/legal_positions.fen");
     ASSERT_GT(lines.size(), 1000u);
     int recognised = 0, otherDrops = 0;
     for (std::size_t i = 0; i < lines.size(); i += 50) {

@@ -2,7 +2,7 @@
 // character and every one- and two-byte code page 932 sequence. The codec works
 // from tables for speed; this is what keeps those tables exactly iconv's CP932.
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/qtcodec.h"
 
 #include "tests/support/testsupport.h"

@@ -1,5 +1,5 @@
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fileio.h"
 #include "tests/support/testsupport.h"
 
@@ -242,22 +242,23 @@ TEST(ReadTextFile, ReadFailureAfterOpenThrowsSystemText) {
     EXPECT_EQ(ErrorText([&] { ReadTextFile("/proc/self/mem", lines); }), SysErrorText(EIO));
 }
 
-TEST(WriteTextFile, WritesLinesWithCrLfAsBytes) {
+TEST(WriteAll, WritesEverythingOrGivesTheSystemError) {
     TempDir dir;
     const std::string path = dir.Path() + "out.dta";
-    WriteFile(path, "a much longer old content that must disappear");
-    WriteTextFile(path, {"\x95\x5C\x83\x5C", "", "rnbqkbnr/8 w - - 0 1"});
-    EXPECT_EQ(ReadFile(path), "\x95\x5C\x83\x5C\r\n\r\nrnbqkbnr/8 w - - 0 1\r\n");
-    WriteTextFile(path, {});
-    EXPECT_EQ(ReadFile(path), "");
-}
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string big(1 << 20, 'x'); // more than one write may take
+    EXPECT_EQ(WriteAll(fd, "\x95\x5C\r\n"), 0);
+    EXPECT_EQ(WriteAll(fd, big), 0);
+    EXPECT_EQ(WriteAll(fd, ""), 0);
+    ::close(fd);
+    EXPECT_EQ(ReadFile(path), "\x95\x5C\r\n" + big);
 
-TEST(WriteTextFile, FailuresThrowSystemText) {
-    TempDir dir;
-    EXPECT_EQ(ErrorText([&] { WriteTextFile(dir.Path() + "none/x.txt", {"a"}); }),
-              SysErrorText(ENOENT));
-    EXPECT_EQ(ErrorText([&] { WriteTextFile("/dev/full", {"a"}); }), SysErrorText(ENOSPC));
-    EXPECT_EQ(ErrorText([&] { WriteTextFile(dir.Path(), {"a"}); }), SysErrorText(EISDIR));
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(WriteAll(full, "a"), ENOSPC);
+    ::close(full);
+    EXPECT_EQ(WriteAll(-1, "a"), EBADF);
     EXPECT_FALSE(SysErrorText(ENOSPC).empty());
 }
 
@@ -286,8 +287,8 @@ TEST(WriteTextFileAtomic, ReplacedFileKeepsItsRightsANewOneGetsTheUmasks) {
 TEST(WriteFileAtomic, StateFileLinksAreFollowedOnlyWithinTheirFolder) {
     TempDir dir;
     const std::string prefs = dir.Path() + "kivo_Prefs/", outside = dir.Path() + "outside/";
-    ASSERT_TRUE(ForceDirectories(prefs));
-    ASSERT_TRUE(ForceDirectories(outside));
+    ASSERT_TRUE(std::filesystem::create_directories(prefs));
+    ASSERT_TRUE(std::filesystem::create_directories(outside));
     WriteFile(prefs + "real.dta", "old");
     ::chmod((prefs + "real.dta").c_str(), 0600);
     WriteFile(outside + "victim", "keep");
@@ -345,7 +346,7 @@ TEST(WriteTextFileAtomic, FailedWriteKeepsOldFile) {
 TEST(WriteTextFileAtomic, FailedRenameAndMissingFolder) {
     TempDir dir;
     const std::string folder = dir.Path() + "taken";
-    ASSERT_TRUE(ForceDirectories(folder + "/inside"));
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/inside"));
     EXPECT_NE(ErrorText([&] { WriteTextFileAtomic(folder, {"x"}); }), "(no error)");
     EXPECT_TRUE(DirExists(folder + "/inside"));
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"taken"});
@@ -382,7 +383,7 @@ TEST(WriteFileAtomic, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
 
 TEST(WriteFileAtomic, FollowsALinkAndRefusesSpecialFiles) {
     TempDir dir;
-    ASSERT_TRUE(ForceDirectories(dir.Path() + "real"));
+    ASSERT_TRUE(std::filesystem::create_directories(dir.Path() + "real"));
     WriteFile(dir.Path() + "real/pic.gif", "old");
     std::filesystem::create_symlink("real/pic.gif", dir.Path() + "link.gif");
     WriteFileAtomic(dir.Path() + "link.gif", "new");
@@ -411,7 +412,7 @@ TEST(RemoveStaleTempFiles, RemovesOnlyUnlockedLeftoversOfTheNamedFiles) {
     };
     for (const auto& n : stale) WriteFile(d + n, "x");
     for (const auto& n : kept) WriteFile(d + n, "x");
-    ASSERT_TRUE(ForceDirectories(d + ".LstFGName.dta.folder"));
+    ASSERT_TRUE(std::filesystem::create_directories(d + ".LstFGName.dta.folder"));
     // A link is not followed: neither it nor what it points to goes.
     WriteFile(d + "target", "t");
     std::filesystem::create_symlink(d + "target", d + ".LstFGName.dta.link00");
@@ -489,8 +490,8 @@ TEST(WriteFileAtomic, KilledWriterLeavesTheOldOrTheNewFileAndALeftoverThatIsRemo
 TEST(RemoveNotedTempFiles, RemovesWhatAKilledWriterLeftInAnotherFolder) {
     TempDir dir;
     const std::string prefs = dir.Path() + "kivo_Prefs/", pics = dir.Path() + "pics/";
-    ASSERT_TRUE(ForceDirectories(prefs));
-    ASSERT_TRUE(ForceDirectories(pics));
+    ASSERT_TRUE(std::filesystem::create_directories(prefs));
+    ASSERT_TRUE(std::filesystem::create_directories(pics));
     const std::string path = pics + "board.gif";
     WriteFile(path, "old");
     const std::string newBytes(8 << 20, 'n');
@@ -559,18 +560,16 @@ TEST(PathForMessage, LongPathsGiveWayInTheMiddle) {
         EXPECT_EQ(PathForMessage(c.path, c.maxChars), c.expected) << c.path.substr(0, 40);
 }
 
-TEST(Folders, ForceDirectoriesAndExistence) {
+TEST(Folders, Existence) {
     TempDir dir;
     const std::string deep = dir.Path() + "a/b/c/";
     EXPECT_FALSE(DirExists(deep));
-    EXPECT_TRUE(ForceDirectories(deep));
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
     EXPECT_TRUE(DirExists(deep));
     EXPECT_TRUE(DirExists(dir.Path() + "a/b"));
-    EXPECT_TRUE(ForceDirectories(deep)); // already there
+    EXPECT_FALSE(DirExists(""));
 
     WriteFile(dir.Path() + "kivo_Prefs", "a file in the way");
-    EXPECT_FALSE(ForceDirectories(dir.Path() + "kivo_Prefs"));
-    EXPECT_FALSE(ForceDirectories(dir.Path() + "kivo_Prefs/sub/"));
     EXPECT_TRUE(FileExists(dir.Path() + "kivo_Prefs"));
     EXPECT_FALSE(DirExists(dir.Path() + "kivo_Prefs"));
     EXPECT_FALSE(FileExists(dir.Path() + "a"));
@@ -583,8 +582,8 @@ TEST(Folders, ForceDirectoriesAndExistence) {
 TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
     TempDir dir;
     const std::string open = dir.Path() + "open/", locked = dir.Path() + "locked/";
-    ASSERT_TRUE(ForceDirectories(open));
-    ASSERT_TRUE(ForceDirectories(locked));
+    ASSERT_TRUE(std::filesystem::create_directories(open));
+    ASSERT_TRUE(std::filesystem::create_directories(locked));
     WriteFile(open + "plain.gif", "x");
     WriteFile(open + "readonly.gif", "x");
     WriteFile(locked + "plain.gif", "x");
@@ -615,13 +614,7 @@ TEST(CheckSaveTarget, ReadOnlyFilesAndWriteProtectedFoldersAreRefused) {
     ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
 }
 
-TEST(Paths, ExePathAndFolderPart) {
-    const std::string exe = ExePath();
-    ASSERT_FALSE(exe.empty());
-    EXPECT_EQ(exe.front(), '/');
-    EXPECT_EQ(exe, std::filesystem::canonical("/proc/self/exe").string());
-    EXPECT_EQ(ExtractFileDir(exe), std::filesystem::canonical(KIVO_EXE_DIR).string() + "/");
-
+TEST(Paths, FolderPart) {
     EXPECT_EQ(ExtractFileDir("/usr/lib/kivo/kivo"), "/usr/lib/kivo/");
     EXPECT_EQ(ExtractFileDir("/kivo"), "/");
     EXPECT_EQ(ExtractFileDir("kivo"), "");

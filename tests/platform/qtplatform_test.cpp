@@ -1,5 +1,5 @@
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fakes/fakeplatform.h"
 #include "platform/qtcodec.h"
 #include "platform/qtplatform.h"

@@ -198,7 +198,7 @@ TEST(PosCheck, InitialArrangementWithItsSettings) {
 
 // Every position of real and random games, as a chess library wrote them.
 TEST(PosCheck, NothingOnLegalPositionsOfGames) {
-    std::ifstream in(KIVO_SOURCE_DIR "/tests/position/data/legal_positions.fen");
+    std::ifstream in(KIVO_SOURCE_DIR "/tests/data/legal_positions.fen");
     ASSERT_TRUE(in) << "corpus missing";
     std::string line;
     int positions = 0;

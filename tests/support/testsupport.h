@@ -2,7 +2,7 @@
 // small file utilities.
 #pragma once
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 
 #include <functional>
 #include <optional>

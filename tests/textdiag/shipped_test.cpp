@@ -1,8 +1,8 @@
 // The text-diagram templates that come with kivo: they load, draw aligned
 // diagrams, and what they copy pastes back to the same position.
+#include "bytetext/cp932.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 #include "platform/fileio.h"
 #include "tests/textdiag/shippedtemplates.h"
 #include "textdiag/textdiag.h"
@@ -177,13 +177,6 @@ TEST(ShippedTemplates, CopiedTextPastesBack) {
             }
         }
     }
-}
-
-TEST(ShippedTemplates, InstalledCopyLoadsThroughReadTextDiag) {
-    const TextDiag td = ReadTextDiag(kResources, "/nonexistent-kivo-folder/");
-    EXPECT_EQ(td.TxtDiaTmpl.size(), 11u);
-    EXPECT_EQ(td.BefFEN, "");
-    EXPECT_EQ(td.AftFEN, "");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "textdiag/txtdiacopy.h"
 
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

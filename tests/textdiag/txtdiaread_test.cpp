@@ -1,8 +1,8 @@
 // Text diagrams pasted back: diagrams of both shipped templates (and of a template
 // whose lines end in blanks) read back to their boards after what mail does to
 // them; damaged diagrams are not read.
+#include "bytetext/cp932.h"
 #include "fen/fenwriter.h"
-#include "platform/cp932.h"
 #include "platform/fileio.h"
 #include "tests/textdiag/shippedtemplates.h"
 #include "textdiag/textdiag.h"

@@ -4,9 +4,12 @@
 // Prints one line per repetition, then the median: nanoseconds of process CPU time
 // per FEN, the time Google Benchmark's CPU column counts for bench_fen.
 import { readFileSync } from 'node:fs';
-import { Chess } from 'chess.js';
+import { createRequire } from 'node:module';
 
-const corpusPath = process.argv[2] ?? new URL('../fen_corpus.txt', import.meta.url).pathname;
+// chess.js as tests/data/setup.sh installs it.
+const { Chess } = createRequire(new URL('../tests/data/package.json', import.meta.url))('chess.js');
+
+const corpusPath = process.argv[2] ?? new URL('../tests/data/random_games.fen', import.meta.url).pathname;
 const repetitions = Number(process.argv[3] ?? 5);
 const fens = readFileSync(corpusPath, 'latin1').split('\n').filter((l) => l.length > 0);
 

@@ -1,8 +1,8 @@
-#include "platform/rtl.h"
+#include "bytetext/rtl.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 
 namespace kivo {
 

@@ -4,11 +4,11 @@
 // in blocks of 16 bytes and looks every other character up in a table; the output
 // is sized once up front (or grown geometrically), nothing is allocated per
 // character.
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932tables.h"
-#include "platform/iconvcodec.h"
+#include "bytetext/cp932tables.h"
+#include "bytetext/iconvcodec.h"
 
 #include <algorithm>
 #include <bit>

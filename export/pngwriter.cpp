@@ -1,8 +1,8 @@
-#include "app/pngwriter.h"
+#include "export/pngwriter.h"
 
-#include "app/gifwriter.h"
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+#include "export/gifwriter.h"
 #include "platform/fileio.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "app/picturename.h"
+#include "export/picturename.h"
 
 #include "bytetext/bytetext.h"
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 #include "platform/fileio.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
-#include "app/gifwriter.h"
-#include "app/pngwriter.h"
+#include "export/gifwriter.h"
+#include "export/pngwriter.h"
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/cp932.h"
+#include "bytetext/cp932.h"
 
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>

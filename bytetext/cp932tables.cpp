@@ -3,9 +3,9 @@
 // iconv is asked in bulk: every double-byte code of one lead byte in one buffer,
 // every BMP character in one buffer. Asking code by code would cost about ten
 // times as long; the tables are built at start-up, on the first literal.
-#include "platform/cp932tables.h"
+#include "bytetext/cp932tables.h"
 
-#include "platform/errors.h"
+#include "bytetext/errors.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "app/gifwriter.h"
+#include "export/gifwriter.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "platform/fileio.h"
 
 #include <gif_lib.h>

@@ -1,7 +1,7 @@
-#include "app/picturename.h"
+#include "export/picturename.h"
 
-#include "platform/cp932.h"
-#include "platform/errors.h"
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

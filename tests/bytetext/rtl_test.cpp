@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/rtl.h"
+#include "bytetext/errors.h"
+#include "bytetext/rtl.h"
 
 #include <gtest/gtest.h>
 #include <string>
