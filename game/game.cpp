@@ -50,9 +50,19 @@ void Game::SetTag(std::string_view name, std::string_view value) {
 
 PositionSnapshot Game::PositionAt(int index) const {
     index = std::clamp(index, 0, Plies());
-    // Forward from the position shown when it lies on the way.
-    PositionSnapshot p = index >= index_ ? current_ : start_;
-    for (int i = index >= index_ ? index_ : 0; i < index; ++i)
+    // Forward from the position shown when it lies on the way, otherwise from the
+    // last checkpoint before the index.
+    int from = 0;
+    const PositionSnapshot* base = &start_;
+    if (index >= index_) {
+        from = index_;
+        base = &current_;
+    } else if (const int k = index / CheckpointPlies; k > 0) {
+        from = k * CheckpointPlies;
+        base = &checkpoints_[static_cast<std::size_t>(k - 1)];
+    }
+    PositionSnapshot p = *base;
+    for (int i = from; i < index; ++i)
         PlayMove(p.brd, p.pnl, moves_[static_cast<std::size_t>(i)].move);
     return p;
 }
@@ -76,11 +86,17 @@ bool Game::Play(ChessMove m) {
     moves_.push_back({m, MoveToSan(p, m)});
     PlayMove(current_.brd, current_.pnl, m);
     ++index_;
+    AddedMove();
     return true;
 }
 
 void Game::Truncate() {
     moves_.resize(static_cast<std::size_t>(index_));
+    checkpoints_.resize(static_cast<std::size_t>(index_ / CheckpointPlies));
+}
+
+void Game::AddedMove() {
+    if (index_ % CheckpointPlies == 0) checkpoints_.push_back(current_);
 }
 
 void Game::AppendChecked(ChessMove m, std::string san) {
@@ -88,6 +104,7 @@ void Game::AppendChecked(ChessMove m, std::string san) {
     moves_.push_back({m, std::move(san)});
     PlayMove(current_.brd, current_.pnl, m);
     index_ = Plies();
+    AddedMove();
 }
 
 std::int64_t Game::MoveNumberOf(int ply) const {

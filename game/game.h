@@ -98,7 +98,12 @@ private:
     std::vector<PgnTag> tags_;
     std::vector<GameMove> moves_;
     int index_ = 0;
-    PositionSnapshot current_;     // the position at index_
+    PositionSnapshot current_; // the position at index_
+    // The position after every CheckpointPlies moves (the k-th after k times
+    // that many), so that a step back replays a few moves, not the whole game.
+    static constexpr int CheckpointPlies = 32;
+    std::vector<PositionSnapshot> checkpoints_;
+    void AddedMove();              // keeps the checkpoints after a move was added at the end
     std::int64_t firstNumber_ = 1; // the move number of the start position
     bool blackFirst_ = false;      // Black is to move at the start
 };

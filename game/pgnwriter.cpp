@@ -9,14 +9,29 @@ namespace kivo {
 
 namespace {
 
-// A tag value with its backslashes and quotes escaped; line breaks and other
-// control bytes, which a tag line cannot hold, become blanks.
+// A tag value with its backslashes and quotes escaped, walked by characters so
+// that the second byte of a double-byte character ("\x83\x5C", say) is left
+// alone. Line breaks and other control bytes, which a tag line cannot hold,
+// become blanks; a lead byte without a second byte after it becomes "?".
 std::string EscapeTagValue(std::string_view v) {
     std::string out;
     out.reserve(v.size());
-    for (const char c : v) {
+    for (std::size_t i = 0; i < v.size();) {
+        const char c = v[i];
+        if (IsLeadByte(static_cast<unsigned char>(c))) {
+            const unsigned char trail = i + 1 < v.size() ? static_cast<unsigned char>(v[i + 1]) : 0;
+            if (trail >= 0x40 && trail != 0x7F && trail <= 0xFC) {
+                out.append(v.substr(i, 2));
+                i += 2;
+            } else {
+                out += '?';
+                ++i;
+            }
+            continue;
+        }
         if (c == '\\' || c == '"') out += '\\';
         out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+        ++i;
     }
     return out;
 }

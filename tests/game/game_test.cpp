@@ -4,9 +4,12 @@
 #include "game/keptgame.h"
 #include "game/pgn.h"
 #include "moves/notation.h"
+#include "moves/playmove.h"
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kivo {
 namespace {
@@ -61,6 +64,31 @@ TEST(Game, AMoveAtAnEarlierIndexDropsTheTailAndASnapshotKeepsIt) {
     g.Truncate();
     EXPECT_EQ(g.Plies(), 2);
     EXPECT_EQ(g.Index(), 2);
+}
+
+// Every position on the way back through a long game, also after an edit in the
+// middle, is the one a replay of the moves from the start gives.
+TEST(Game, StepsBackThroughALongGameToTheReplayedPositions) {
+    Game g;
+    const char* cycle[] = {"Nf3", "Nf6", "Nc3", "Nc6", "Ng1", "Ng8", "Nb1", "Nb8"};
+    for (int i = 0; i < 150; ++i) ASSERT_TRUE(g.Play(Mv(g, cycle[i % 8])));
+    g.GoTo(77);
+    g.Truncate();
+    ASSERT_TRUE(g.Play(Mv(g, "e5")));
+    const char* queenSide[] = {"Nb1", "Nb8", "Nc3", "Nc6"};
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(g.Play(Mv(g, queenSide[i % 4])));
+    std::vector<PositionSnapshot> replay(1, PositionSnapshot{IniLnrBrd, FenPnlState{}});
+    for (const GameMove& m : g.Moves()) {
+        PositionSnapshot p = replay.back();
+        PlayMove(p.brd, p.pnl, m.move);
+        replay.push_back(p);
+    }
+    ASSERT_EQ(g.Plies(), 118);
+    ASSERT_EQ(g.Index(), 118);
+    do {
+        ASSERT_EQ(g.Current(), replay[static_cast<std::size_t>(g.Index())]) << g.Index();
+    } while (g.Previous());
+    EXPECT_EQ(g.Index(), 0);
 }
 
 TEST(Game, RefusesAMoveThatIsNotLegal) {

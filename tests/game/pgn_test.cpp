@@ -213,8 +213,24 @@ TEST(PgnWriter, WritesTheExportForm) {
               "Be7 9. Qd2 O-O 10. O-O-O Nbd7 11. g4 b5 12. g5 b4 *\n");
 }
 
+// Tag values keep their bytes: a double-byte character whose second byte is a
+// backslash or a bracket stays whole, and quotes and backslashes are escaped.
+TEST(PgnWriter, TagValuesRoundTripByCharacters) {
+    for (const char* utf8 : {"ソニー", "表示", "\"Taro\" \\ Jiro", "山田 [太郎]", "ソ"}) {
+        SCOPED_TRACE(utf8);
+        Game g;
+        g.SetTag("White", Utf8ToCp932(utf8));
+        g.SetTag("Annotator", Utf8ToCp932(utf8));
+        const PgnReadResult r = ReadPgnGame(WritePgn(g));
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(Cp932ToUtf8(r.game.Tag("White")), utf8);
+        EXPECT_EQ(Cp932ToUtf8(r.game.Tag("Annotator")), utf8);
+    }
+}
+
 TEST(PgnWriter, APositionWithoutMovesIsASetUpGame) {
-    LnrBrdT brd;
+    LnrBrdT brd{};
+    InitBoard(brd);
     ClearBoard(brd);
     brd[SqrOf(4, 0)] = WtKing;
     brd[SqrOf(4, 7)] = BkKing;
