@@ -11,7 +11,7 @@ cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 mkdir -p "$build/artifacts"
-for t in fenreader textdiag moveread; do
+for t in fenreader textdiag moveread pgnread; do
   # New inputs go to the working corpus in build-fuzz/; the seeds stay as they are.
   work="$build/corpus/$t"
   mkdir -p "$work"

@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth xdg-utils x11-utils xdotool xclip wl-clipboard libxcb1-dev imagemagick dbus-daemon
   valgrind python3 python3-dbus at-spi2-core python3-xlib
   lintian desktop-file-utils appstream
-  xboard chessx stockfish
+  xboard chessx stockfish pgn-extract
 )
 
 missing=()
