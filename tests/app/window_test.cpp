@@ -118,7 +118,6 @@ TEST(MainWindowLayout, EveryControlAsLaidOut) {
         const bool grows = label && QString::fromLatin1(r.name).startsWith("L");
         if (grows) {
             EXPECT_EQ(w->width(), std::max(r.w, label->sizeHint().width()));
-            EXPECT_LE(label->sizeHint().width(), w->width());
         } else {
             EXPECT_EQ(w->width(), r.w);
         }
