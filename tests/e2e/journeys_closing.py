@@ -191,10 +191,10 @@ def killed_picture_replace(j):
         s.key("ctrl+s")
         dialog = s.wait_window("^イメージを保存$", pid=k.pid, timeout=15)
         s.focus(dialog)
-        # A name of another extension: kivo writes ChDiag0001.gif and asks first
-        # whether to replace it (Yes is the default).
+        # A name of an extension kivo does not write: kivo writes ChDiag0001.gif
+        # and asks first whether to replace it (Yes is the default).
         s.key("ctrl+a")
-        s.type_text("ChDiag0001.png")
+        s.type_text("ChDiag0001.bmp")
         s.key("Return")
         question = wait_until("kivo's question whether to replace", lambda: [
             w for w in s.windows("^イメージを保存$", k.pid) if w != dialog], 15)[0]
