@@ -66,6 +66,12 @@ void StatusWarningsBox::SetCount(int count, const QPixmap& sign, const QString& 
     compact_->setAccessibleName(QStringLiteral(u"警告 %1 件").arg(count));
     compact_->setAccessibleDescription(sentences);
     updateGeometry();
+    // A line not shown is arranged when it is shown.
+    if (isVisible()) Arrange();
+}
+
+void StatusWarningsBox::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     Arrange();
 }
 
@@ -130,7 +136,26 @@ void StatusLine::SetFen(const QString& fen) {
     fen_->setToolTip(fen);
     // The text and the field's own margins (the line edit keeps 2 pixels a side).
     const QMargins m = fen_->textMargins();
-    fen_->setMinimumWidth(fen_->fontMetrics().horizontalAdvance(fen) + m.left() + m.right() + 6);
+    fen_->setMinimumWidth(FenTextWidth(fen) + m.left() + m.right() + 6);
+}
+
+int StatusLine::FenTextWidth(const QString& fen) {
+    // Shaping the whole text anew at every change of the position costs more than
+    // the rest of the status line; the field itself lays it out once more anyway.
+    if (fen_->font() != advancesFont_) {
+        advancesFont_ = fen_->font();
+        advances_.fill(0);
+    }
+    const QFontMetrics metrics = fen_->fontMetrics();
+    int width = 0;
+    for (const QChar c : fen) {
+        const char16_t u = c.unicode();
+        if (u >= advances_.size()) return metrics.horizontalAdvance(fen);
+        int& advance = advances_[u];
+        if (advance == 0) advance = metrics.horizontalAdvance(c) + 1; // +1: 0 means unmeasured
+        width += advance - 1;
+    }
+    return width;
 }
 
 QString StatusLine::Fen() const {
@@ -155,6 +180,9 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
         sign = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon, icon);
     }
     QString all;
+    // The tags are laid out once, when all of them are there: showing each one into
+    // a live layout would lay the whole line out again for every tag.
+    tagsLayout->setEnabled(false);
     for (std::size_t i = 0; i < warnings.size(); ++i) {
         const auto& [text, sentence] = warnings[i];
         auto* tag = new QWidget(warningsBox_->Tags());
@@ -174,10 +202,14 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
         tag->setAccessibleName(text);
         tag->setAccessibleDescription(sentence);
         tagsLayout->insertWidget(static_cast<int>(i), tag);
-        tag->show(); // counted in the tags' width at once, not after the next event
+        // Counted in the tags' width at once, not after the next event; in a line
+        // not shown, the tags are shown with it.
+        if (isVisible()) tag->show();
 
         all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + sentence;
     }
+    tagsLayout->setEnabled(true);
+    if (isVisible()) tagsLayout->activate();
     warningsBox_->setToolTip(all);
     warningsBox_->SetCount(static_cast<int>(warnings.size()), sign, all);
     if (warnings_.empty()) {

@@ -6,10 +6,12 @@
 // position is noticed; nothing is ever blocked.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Arrange();
@@ -83,7 +86,13 @@ public:
 private:
     void Highlight(bool on);
 
+    // The width the FEN field's face gives a text of printable ASCII, from the
+    // advances of its characters kept per face (a FEN holds no other character).
+    int FenTextWidth(const QString& fen);
+
     StatusFenEdit* fen_;
+    QFont advancesFont_;              // the face the advances below were measured in
+    std::array<int, 128> advances_{}; // per character code; 0: not measured yet
     StatusWarningsBox* warningsBox_;
     std::vector<Warning> warnings_;
     QTimer flashTimer_;
