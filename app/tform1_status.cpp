@@ -38,6 +38,7 @@ void TForm1::UpdateStatusLine() {
     const FenPnlState& pnl = editor_.Settings();
     for (const PosWarning& w : CheckPosition(editor_.Board(), pnl))
         shown.emplace_back(ToQString(WarningShort(w, pnl)), ToQString(WarningSentence(w, pnl)));
+    ShowMoveState(shown);
     status_->SetWarnings(shown);
 }
 
