@@ -20,7 +20,7 @@ const QColor RefusalColor(160, 0, 0);
 StatusMoveInput::StatusMoveInput(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("EdMoveInput"));
     setAccessibleName(QStringLiteral(u"指し手入力"));
-    setPlaceholderText(QStringLiteral(u"指し手"));
+    setPlaceholderText(QStringLiteral(u"指し手 (Ctrl+M)"));
     setToolTip(QStringLiteral(
         u"指し手を入力して Enter (例: Nf3, 23...Rxe4, 5254)。Esc で盤面に戻ります。"));
     setMaxLength(256);
@@ -42,10 +42,9 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(4);
 
     input_ = new StatusMoveInput(this);
-    // Room for "23...Rxe4" and a little more; wider texts scroll.
+    // Room for "23... Rxe4 (5854)" and the hint; wider texts scroll.
     input_->setFixedWidth(
-        input_->fontMetrics().horizontalAdvance(QStringLiteral("000...Qa1xh8+ ")));
-    input_->hide();
+        input_->fontMetrics().horizontalAdvance(QStringLiteral("000... Qa1xh8 (0000) ")));
     layout->addWidget(input_);
 
     refusal_ = new QLabel(this);
@@ -54,7 +53,11 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::WindowText, RefusalColor);
     refusal_->setPalette(pal);
     refusal_->hide();
-    layout->addWidget(refusal_);
+    // A long list of candidates may be cut; the tooltip holds it whole.
+    refusal_->setMinimumWidth(0);
+    refusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(refusal_, 100);
+    layout->addStretch(1);
 
     lastMove_ = new StatusFenEdit(this);
     lastMove_->setObjectName(QStringLiteral("EdStatusMove"));
@@ -63,7 +66,6 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
     base.setColor(QPalette::Base, base.color(QPalette::Window));
     lastMove_->setPalette(base);
     lastMove_->hide();
-    layout->addWidget(lastMove_);
 
     state_ = new QWidget(this);
     state_->setObjectName(QStringLiteral("StatusGameState"));
@@ -79,6 +81,7 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
     stateLayout->addWidget(stateText_);
     state_->hide();
     layout->addWidget(state_);
+    layout->addWidget(lastMove_);
 
     connect(input_, &QLineEdit::returnPressed, this, [this] { emit MoveEntered(input_->text()); });
     connect(input_, &StatusMoveInput::Escaped, this, &StatusMoves::Escaped);
@@ -87,14 +90,12 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusMoves::OpenInput() {
-    input_->show();
     input_->setFocus(Qt::ShortcutFocusReason);
     input_->selectAll();
 }
 
 void StatusMoves::CloseInput() {
     SetRefusal({});
-    input_->hide();
 }
 
 void StatusMoves::SetRefusal(const QString& sentence) {

@@ -1,8 +1,8 @@
-// The moves' part of the status line, at its left end: the field where a move is
-// typed (shown while it is in use), the sentence that refuses a typed move, the
-// last move played or recognised as a mail gives it ("23... Rxe4 (5854)",
-// selectable and copyable), and check, checkmate or stalemate as information,
-// in the look of a note rather than a warning.
+// The move bar, a line of its own just above the status line (shown and hidden
+// with it): the field where a move is typed, the sentence that refuses a typed
+// move, and at the right end check, checkmate or stalemate as information (in
+// the look of a note rather than a warning) and the last move played or
+// recognised as a mail gives it ("23... Rxe4 (5854)", selectable and copyable).
 #pragma once
 
 #include <QLineEdit>
@@ -35,11 +35,10 @@ public:
     explicit StatusMoves(QWidget* parent = nullptr);
 
     StatusMoveInput* Input() const { return input_; }
-    // Shows the move field and gives it the input focus, its text selected.
+    // Gives the move field the input focus, its text selected.
     void OpenInput();
-    // Hides the move field and its refusal.
+    // The refusal goes (the focus is the window's to move).
     void CloseInput();
-    bool InputOpen() const { return !input_->isHidden(); }
 
     // Why the typed move was not played; empty for none.
     void SetRefusal(const QString& sentence);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QToolBar;
 
 namespace Ui {
 class TForm1;
@@ -213,15 +214,18 @@ private:
     // the warning a one-step pawn drag calls for (added to `warnings`).
     void ShowMoveState(std::vector<std::pair<QString, QString>>& warnings);
     int StatusLineHeight() const;
-    void ShowFlipCommand();  // tform1_board.cpp: the turn command's state and hint
-    void ShowHistoryState(); // tform1_history.cpp: undo and redo enabled as they can act
-    void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
+    int MoveBarHeight() const;      // tform1_moves.cpp: 0 while hidden
+    void ShowMoveBar(bool visible); // tform1_moves.cpp: with the status line
+    void ShowFlipCommand();         // tform1_board.cpp: the turn command's state and hint
+    void ShowHistoryState();        // tform1_history.cpp: undo and redo enabled as they can act
+    void LoadTwinPictures();        // tform1_board.cpp: reads the twin and composes its board
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
     StatusLine* status_ = nullptr;   // owned by the window
-    StatusMoves* moves_ = nullptr;   // the moves' part of the status line
+    QToolBar* moveBar_ = nullptr;    // the move bar above the status line
+    StatusMoves* moves_ = nullptr;   // its contents
     QAction* miEnterMove_ = nullptr; // 指し手を入力…
     QAction* miCopyMove_ = nullptr;  // 指し手をコピー
     QAction* miMoveCounters_ = nullptr;

@@ -13,7 +13,9 @@
 #include "ui_tform1.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
+#include <QToolBar>
 
 namespace kivo {
 
@@ -24,9 +26,20 @@ constexpr const char* MoveCountersKey = "MoveCounters";
 } // namespace
 
 void TForm1::SetUpMoves() {
-    moves_ = new StatusMoves(status_);
-    // At the left end: the move, then the FEN of the position it led to.
-    status_->insertPermanentWidget(0, moves_, 0);
+    // The bar lies between the client area and the status line and shows and
+    // hides with the line.
+    moveBar_ = new QToolBar(this);
+    moveBar_->setObjectName(QStringLiteral("MoveBar"));
+    moveBar_->setAccessibleName(QStringLiteral(u"指し手"));
+    moveBar_->setMovable(false);
+    moveBar_->setFloatable(false);
+    moveBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    moveBar_->toggleViewAction()->setVisible(false);
+    moveBar_->layout()->setContentsMargins(2, 1, 2, 1);
+    moves_ = new StatusMoves(moveBar_);
+    moveBar_->addWidget(moves_);
+    addToolBar(Qt::BottomToolBarArea, moveBar_);
+    moveBar_->setVisible(ui_->miStatusBar->isChecked());
 
     QMenu* edit = ui_->mEdit;
     edit->addSeparator()->setObjectName(QStringLiteral("NMoves"));
@@ -61,11 +74,12 @@ void TForm1::SetUpMoves() {
 }
 
 void TForm1::miEnterMoveClick() {
-    // The field lives in the status line: a hidden line is shown for it, for this
-    // run (the View menu's choice stays as remembered).
+    // The field lives above the status line: a hidden line is shown with it, for
+    // this run (the View menu's choice stays as remembered).
     if (!status_->isVisibleTo(this)) {
         const QSize client = Client()->size();
         status_->setVisible(true);
+        ShowMoveBar(true);
         ui_->miStatusBar->setChecked(true);
         SetClientSize(client.width(), client.height());
     }
@@ -86,6 +100,15 @@ void TForm1::LeaveMoveInput() {
     // The focus goes first: a hidden field would hand it to the next control.
     Client()->setFocus(Qt::OtherFocusReason);
     moves_->CloseInput();
+}
+
+void TForm1::ShowMoveBar(bool visible) {
+    if (moveBar_ != nullptr) moveBar_->setVisible(visible);
+}
+
+int TForm1::MoveBarHeight() const {
+    if (moveBar_ == nullptr || !moveBar_->isVisibleTo(this)) return 0;
+    return moveBar_->sizeHint().height();
 }
 
 void TForm1::miCopyMoveClick() {
