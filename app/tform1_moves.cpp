@@ -124,6 +124,7 @@ void TForm1::miMoveCountersClick() {
 }
 
 void TForm1::ShowMoveState(std::vector<StatusLine::Warning>& warnings) {
+    if (moves_ == nullptr) return;
     const std::optional<PlayedMove>& last = editor_.LastMove();
     miCopyMove_->setEnabled(last.has_value());
     moves_->SetLastMove(last ? ToQString(last->mail) : QString());

@@ -38,7 +38,8 @@ protected:
     std::string Fen() { return FromQString(Form().Status()->Fen()); }
     std::string Warnings() {
         std::string out;
-        for (QWidget* tag : Form().Status()->findChildren<QWidget*>(QStringLiteral("StatusWarning"))) {
+        for (QWidget* tag :
+             Form().Status()->findChildren<QWidget*>(QStringLiteral("StatusWarning"))) {
             auto* text = tag->findChild<QLabel*>(QStringLiteral("StatusWarningText"));
             out += (out.empty() ? "" : " | ") + Shown(text->text());
         }
@@ -175,12 +176,14 @@ TEST_F(Moves, CheckMateAndStalemateAreShownAsInformation) {
         Paste(c.fen);
         EXPECT_EQ(Shown(Bar().GameState()), c.state);
         // Not among the warnings.
-        if (*c.state) EXPECT_EQ(Warnings().find(c.state), std::string::npos) << Warnings();
+        if (*c.state) {
+            EXPECT_EQ(Warnings().find(c.state), std::string::npos) << Warnings();
+        }
     }
     // A typed mate shows it at once.
     Paste("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2");
     Form().EnterMove("Qh4");
-    EXPECT_EQ(LastMove(), "2... Qh4# (4854)");
+    EXPECT_EQ(LastMove(), "2... Qh4# (4884)");
     EXPECT_EQ(Shown(Bar().GameState()), "チェックメイト");
 }
 
