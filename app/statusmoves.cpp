@@ -24,6 +24,8 @@ StatusMoveInput::StatusMoveInput(QWidget* parent) : QLineEdit(parent) {
     setToolTip(QStringLiteral(
         u"指し手を入力して Enter (例: Nf3, 23...Rxe4, 5254)。Esc で盤面に戻ります。"));
     setMaxLength(256);
+    // Out of the window's Tab order: Ctrl+M or a click reaches it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void StatusMoveInput::keyPressEvent(QKeyEvent* event) {
