@@ -164,6 +164,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         // it would otherwise show, with warnings made only to be dropped.
         const DefaultFaceScope scope(face);
         SetUpStatusLine();
+        SetUpMoves();
     }
 
     SetClientSize(DesignClientWidth, DesignClientHeight);

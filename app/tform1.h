@@ -8,9 +8,15 @@
 #include "editor/editor.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QToolBar;
 
 namespace Ui {
 class TForm1;
@@ -21,6 +27,7 @@ namespace kivo {
 class Canvas;
 class ClientArea;
 class StatusLine;
+class StatusMoves;
 
 // The window shows the editor core (editor/editor.h): every user action becomes
 // one of the editor's commands, and the window draws, fills in the panel, the
@@ -125,7 +132,21 @@ public:
     void miRedoClick();
     // The position now: the board, the nine settings and the seven marks.
     const PositionSnapshot& Snapshot() const { return editor_.Position(); }
-    const EditHistory& History() const { return editor_.History(); }
+    const EditorHistory& History() const { return editor_.History(); }
+
+    // --- Moves (tform1_moves.cpp) ---
+    // 編集 → 指し手を入力… (Ctrl+M): the input focus into the status line's move
+    // field, the line shown for it when hidden.
+    void miEnterMoveClick();
+    // Enter in the move field: the move played, or the refusal shown beside it.
+    void EnterMove(const std::string& cp932);
+    // Escape in the move field: the focus goes back to the board.
+    void LeaveMoveInput();
+    // 編集 → 指し手をコピー: the last move as a mail gives it ("23... Rxe4 (5854)").
+    void miCopyMoveClick();
+    // The option that makes a drag recognised as a move count it (remembered).
+    void miMoveCountersClick();
+    StatusMoves* Moves() const { return moves_; }
 
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
     // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
@@ -188,15 +209,26 @@ private:
     void ConnectCommands();   // tform1.cpp: buttons and menu items to their handlers
     void ConnectClientArea(); // tform1_drag.cpp: the client area's mouse and paint signals
     void SetUpStatusLine();   // tform1_status.cpp
+    void SetUpMoves();        // tform1_moves.cpp: the commands and the status line's part
+    // The last move, the copy command's state, check, checkmate or stalemate, and
+    // the warning a one-step pawn drag calls for (added to `warnings`).
+    void ShowMoveState(std::vector<std::pair<QString, QString>>& warnings);
     int StatusLineHeight() const;
-    void ShowFlipCommand();  // tform1_board.cpp: the turn command's state and hint
-    void ShowHistoryState(); // tform1_history.cpp: undo and redo enabled as they can act
-    void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
+    int MoveBarHeight() const;      // tform1_moves.cpp: 0 while hidden
+    void ShowMoveBar(bool visible); // tform1_moves.cpp: with the status line
+    void ShowFlipCommand();         // tform1_board.cpp: the turn command's state and hint
+    void ShowHistoryState();        // tform1_history.cpp: undo and redo enabled as they can act
+    void LoadTwinPictures();        // tform1_board.cpp: reads the twin and composes its board
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<Canvas> canvas_; // the off-screen image of the client area
     StatusLine* status_ = nullptr;   // owned by the window
+    QToolBar* moveBar_ = nullptr;    // the move bar above the status line
+    StatusMoves* moves_ = nullptr;   // its contents
+    QAction* miEnterMove_ = nullptr; // 指し手を入力…
+    QAction* miCopyMove_ = nullptr;  // 指し手をコピー
+    QAction* miMoveCounters_ = nullptr;
 
     Editor editor_;           // the position, its history and the drag in progress
     std::string FenBuff_;     // the FEN buffer: the FEN line built last

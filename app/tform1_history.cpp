@@ -12,7 +12,7 @@ void TForm1::EditorChanged(const EditorChange& change) {
     // is dropped.
     if (!editor_.Dragging()) {
         if (change.squares != 0) CountAndShowPcNumbers();
-        if (change.squares != 0 || change.settings) UpdateStatusLine();
+        if (change.squares != 0 || change.settings || change.lastMove) UpdateStatusLine();
     }
     if (change.history) {
         ShowHistoryState();

@@ -27,7 +27,7 @@ void TForm1::SetUpStatusLine() {
 
 int TForm1::StatusLineHeight() const {
     if (status_ == nullptr || !status_->isVisibleTo(this)) return 0;
-    return status_->sizeHint().height();
+    return status_->sizeHint().height() + MoveBarHeight();
 }
 
 void TForm1::UpdateStatusLine() {
@@ -38,6 +38,7 @@ void TForm1::UpdateStatusLine() {
     const FenPnlState& pnl = editor_.Settings();
     for (const PosWarning& w : CheckPosition(editor_.Board(), pnl))
         shown.emplace_back(ToQString(WarningShort(w, pnl)), ToQString(WarningSentence(w, pnl)));
+    ShowMoveState(shown);
     status_->SetWarnings(shown);
 }
 
@@ -45,6 +46,7 @@ void TForm1::miStatusBarClick() {
     const bool show = ui_->miStatusBar->isChecked();
     const QSize client = Client()->size();
     status_->setVisible(show);
+    ShowMoveBar(show);
     SetClientSize(client.width(), client.height());
     RememberOption(StatusBarKey, show ? "1" : "0");
 }

@@ -1,7 +1,8 @@
 // Drag editing on the main window (offscreen, hidden): one drag step (pixels put
 // back, saved and the piece ANDed on at the new place) and one drop (the rules,
 // the board composed and copied to the canvas, the settings panel brought up to
-// date, the counts), at square sizes 32 and 64 (the shipped picture sets); undo
+// date, the counts), at square sizes 32 and 64 (the shipped picture sets), also
+// a drop that is a legal move and so is recognised and shown; undo
 // and redo of one drop, for comparison with the drop.
 // Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
 #include "app/textdiagfile.h"
@@ -117,6 +118,35 @@ void BM_Drop(benchmark::State& state) {
     ReportFrameShare(state, seconds);
 }
 BENCHMARK(BM_Drop)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A drop that is a legal move, recognised as such and shown above the status line:
+// the knights out and back (Ng1-f3, Ng8-f6, Nf3-g1, Nf6-g8) from the initial
+// position, each drop a move of the side to move. The press is not timed.
+void BM_DropMove(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)));
+    if (w.geo().SqrSize != state.range(0)) {
+        state.SkipWithError("picture set of that square size not found");
+        return;
+    }
+    const char* path[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}};
+    double seconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const Point from = w.OnSquare(SqrName2Index(path[i % 4][0]));
+        const Point to = w.OnSquare(SqrName2Index(path[i % 4][1]));
+        w.form->FormMouseDown(Qt::LeftButton, {}, from.x, from.y);
+        w.form->FormMouseMove({}, to.x, to.y);
+        const auto t0 = Clock::now();
+        w.form->FormMouseUp(Qt::LeftButton, {}, to.x, to.y);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        ++i;
+    }
+    if (!w.form->GetEditor().LastMove()) state.SkipWithError("the last drop was not recognised");
+    ReportFrameShare(state, seconds);
+}
+BENCHMARK(BM_DropMove)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Undo (range 1 = 0) or redo (1) of one drop that castled and so changed the board
 // in two places, the side to move, two castling rights and their marks: the

@@ -2,6 +2,7 @@
 // last level counted in bulk as the size of the legal move list), recognising the
 // move after a drop next to the drop rules themselves, reading a typed move, and
 // writing SAN.
+#include "editor/editor.h"
 #include "moves/chessrules.h"
 #include "moves/notation.h"
 #include "moves/playmove.h"
@@ -141,6 +142,33 @@ void BM_RecogniseNonMove(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RecogniseMove(pos.brd, pos.pnl, after));
 }
 BENCHMARK(BM_RecogniseNonMove);
+
+// A whole drag in the editor core (press and release, the history step): range 0
+// a piece from the box to an empty square, no move; 1 the knights out and back
+// from the initial position, each drop a move recognised with its SAN and mail
+// form. The difference is what recognition adds to a drop in the editor.
+void BM_EditorDrag(benchmark::State& state) {
+    Editor editor;
+    const bool moves = state.range(0) == 1;
+    const int path[][2] = {{SqrName2Index("g1"), SqrName2Index("f3")},
+                           {SqrName2Index("g8"), SqrName2Index("f6")},
+                           {SqrName2Index("f3"), SqrName2Index("g1")},
+                           {SqrName2Index("f6"), SqrName2Index("g8")}};
+    const int d4 = SqrName2Index("d4");
+    int i = 0;
+    for (auto _ : state) {
+        if (moves) {
+            editor.PickUp(PcEmpty, path[i % 4][0], {});
+            editor.Drop(path[i % 4][1]);
+        } else {
+            editor.PickUp((i & 1) ? BkKnight : WtKnight, -1, {});
+            editor.Drop(d4);
+        }
+        ++i;
+    }
+    if (moves != editor.LastMove().has_value()) state.SkipWithError("recognised wrongly");
+}
+BENCHMARK(BM_EditorDrag)->Arg(0)->Arg(1);
 
 // Reading a typed move in Kiwipete, in the forms people use.
 void BM_ReadMove(benchmark::State& state) {

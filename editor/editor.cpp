@@ -41,12 +41,29 @@ Editor::Editor() {
     history_.Reset(pos_);
 }
 
-template <class F> void Editor::Edit(EditRun run, F&& edit) {
+template <class F> void Editor::Edit(EditRun run, F&& edit, std::optional<PlayedMove> move) {
     const PositionSnapshot before = pos_;
     edit();
-    EditorChange change;
-    change.history = history_.Commit(pos_, run);
+    Record(before, run, std::move(move), {});
+}
+
+void Editor::Record(const PositionSnapshot& before, EditRun run, std::optional<PlayedMove> move,
+                    EditorChange change) {
+    const std::optional<PlayedMove> was = LastMove();
+    change.history = history_.Commit(pos_, run, std::move(move)) || change.history;
+    change.lastMove = LastMove() != was;
     Tell(before, change);
+}
+
+std::optional<PlayedMove> Editor::RecogniseDrag(const LnrBrdT& start, const FenPnlState& was) {
+    const std::optional<ChessMove> m = RecogniseMove(start, was, pos_.brd);
+    if (!m) return std::nullopt;
+    const ChessPos p = MakeChessPos(start, was);
+    PlayedMove played{*m, MoveToSan(p, *m), MailForm(p, was.Ed1stMoveNum, *m), false};
+    played.wrongEnPassant =
+        m->kind == PcKind::Pawn && (m->flags & MvDoubleStep) == 0 && pos_.pnl.EdEnPssnTgt != "-";
+    if (countersFollowDrag_) CountMoveOn(pos_.pnl, *m, p.SideToMove());
+    return played;
 }
 
 void Editor::Tell(const PositionSnapshot& before, EditorChange change) {
@@ -140,10 +157,10 @@ void Editor::Drop(int sq) {
     // Off the 64 squares the piece is thrown away; the castling rights follow the
     // board either way.
     ApplyDrop(pos_.brd, pos_.pnl, drag.pc, drag.from, sq);
+    std::optional<PlayedMove> move = RecogniseDrag(drag.start, before.pnl);
     EditorChange change;
     change.drag = true;
-    change.history = history_.Commit(pos_);
-    Tell(before, change);
+    Record(before, EditRun::None, std::move(move), change);
 }
 
 void Editor::CancelDrag() {
@@ -158,10 +175,11 @@ void Editor::CancelDrag() {
 
 void Editor::ChangeInPlace(int sq, DragMods mods) {
     if (Dragging() || !IsSquare(sq)) return;
-    Edit(EditRun::None, [&] {
-        const PickUpResult r = kivo::PickUp(pos_.brd, PcEmpty, sq, mods);
-        if (r.pc != PcEmpty) ApplyDrop(pos_.brd, pos_.pnl, r.pc, r.from, sq);
-    });
+    const PositionSnapshot before = pos_;
+    const PickUpResult r = kivo::PickUp(pos_.brd, PcEmpty, sq, mods);
+    if (r.pc != PcEmpty) ApplyDrop(pos_.brd, pos_.pnl, r.pc, r.from, sq);
+    std::optional<PlayedMove> move = RecogniseDrag(before.brd, before.pnl);
+    Record(before, EditRun::None, std::move(move), {});
 }
 
 // --- The settings ---
@@ -224,33 +242,57 @@ void Editor::PressEnPassant() {
     Edit(EditRun::EnPssnTgt, [this] { pos_.pnl.marks.EdEnPssnTgt = false; });
 }
 
+// --- Moves ---
+
+TypedMoveResult Editor::PlayMove(std::string_view cp932Text) {
+    CancelDrag();
+    LnrBrdT brd = pos_.brd;
+    FenPnlState pnl = pos_.pnl;
+    TypedMoveResult r = PlayTypedMove(brd, pnl, cp932Text);
+    if (!r.ok) return r;
+    Edit(
+        EditRun::None,
+        [&] {
+            pos_.brd = brd;
+            pos_.pnl = std::move(pnl);
+        },
+        PlayedMove{r.move, r.san, r.mail, false});
+    return r;
+}
+
 // --- Undo and redo ---
 
 void Editor::Undo() {
     // While a piece is dragged the board is not settled: its square may be empty.
     if (Dragging()) return;
+    const std::optional<PlayedMove> was = LastMove();
     const auto step = history_.Undo();
     if (!step) return;
     const PositionSnapshot before = std::exchange(pos_, *step);
     EditorChange change;
     change.history = true;
+    change.lastMove = LastMove() != was;
     Tell(before, change);
 }
 
 void Editor::Redo() {
     if (Dragging()) return;
+    const std::optional<PlayedMove> was = LastMove();
     const auto step = history_.Redo();
     if (!step) return;
     const PositionSnapshot before = std::exchange(pos_, *step);
     EditorChange change;
     change.history = true;
+    change.lastMove = LastMove() != was;
     Tell(before, change);
 }
 
 void Editor::ResetHistory() {
+    const bool hadMove = LastMove().has_value();
     history_.Reset(pos_);
     EditorChange change;
     change.history = true;
+    change.lastMove = hadMove;
     Tell(pos_, change);
 }
 

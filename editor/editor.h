@@ -6,12 +6,14 @@
 // changed, once; the window listens and shows it. Plain C++: no toolkit type.
 #pragma once
 
+#include "moves/playmove.h"
 #include "position/board.h"
 #include "position/droprules.h"
 #include "position/history.h"
 #include "position/settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +29,9 @@ struct EditorChange {
     bool marks = false;    // a red mark came or went
     bool history = false;  // a step was recorded, undone or redone, or the history reset
     bool drag = false;     // a drag began, ended, or moved to another square
+    bool lastMove = false; // the last move played or recognised came, went or changed
 
-    bool Any() const { return squares != 0 || settings || marks || history || drag; }
+    bool Any() const { return squares != 0 || settings || marks || history || drag || lastMove; }
 };
 
 // The bit of a square in EditorChange::squares.
@@ -43,6 +46,22 @@ public:
 protected:
     ~EditorObserver() = default;
 };
+
+// The move that led to the position: typed, or recognised in a drag.
+struct PlayedMove {
+    ChessMove move;
+    std::string san;  // "Rxe4" (code page 932, as all texts of the editor)
+    std::string mail; // "23... Rxe4 (5854)": number and SAN of the position before it
+    // A pawn's move other than a double step, after which the drag's rules set an
+    // en-passant square (a pawn arriving on its fourth rank from one square
+    // behind): that square cannot be right.
+    bool wrongEnPassant = false;
+    bool operator==(const PlayedMove&) const = default;
+};
+
+// The history of the editor: each position carries the move that led to it, when
+// one did.
+using EditorHistory = BasicEditHistory<std::optional<PlayedMove>>;
 
 // What a paste found.
 enum class PasteOutcome {
@@ -66,7 +85,11 @@ public:
     const LnrBrdT& Board() const { return pos_.brd; }
     const FenPnlState& Settings() const { return pos_.pnl; }
     const PositionSnapshot& Position() const { return pos_; }
-    const EditHistory& History() const { return history_; }
+    const EditorHistory& History() const { return history_; }
+    // The move that led to the position as it stands: the move typed last, or the
+    // move a drag made; nothing after any other edit. Undo and redo bring back the
+    // move of the step they restore.
+    const std::optional<PlayedMove>& LastMove() const { return history_.CurrentNote(); }
 
     // --- Whole positions ---
     // The text of a paste: a FEN record wherever it stands, else a text diagram of
@@ -124,6 +147,19 @@ public:
     void PressCastling(CstlRight right);
     void PressEnPassant();
 
+    // --- Moves ---
+    // A typed move (read leniently, see ReadMove) played as a move of the game: the
+    // board, the side to move, the castling rights, the en-passant square and both
+    // counters; one step. A move that is not legal, or not understood, changes
+    // nothing: the result's message says why. A drag under way is ended first as
+    // if the piece were put back.
+    TypedMoveResult PlayMove(std::string_view cp932Text);
+    // With this on, a drag recognised as a move also sets the half-move clock and
+    // the move number as a typed move does; the settings the drag's own rules set
+    // stay as they are. Off at the start.
+    void SetMoveCountersFollowDrag(bool on) { countersFollowDrag_ = on; }
+    bool MoveCountersFollowDrag() const { return countersFollowDrag_; }
+
     // --- Undo and redo ---
     void Undo();
     void Redo();
@@ -140,15 +176,26 @@ private:
     };
 
     // Runs an edit, records it in the history as a step of `run` (EditRun::None: a
-    // step of its own) and tells the observer what changed.
-    template <class F> void Edit(EditRun run, F&& edit);
+    // step of its own) with the move that led to it (none for an edit that is no
+    // move), and tells the observer what changed.
+    template <class F>
+    void Edit(EditRun run, F&& edit, std::optional<PlayedMove> move = std::nullopt);
+    // Records the position as it stands after an edit from `before` and tells the
+    // observer, with the flags given.
+    void Record(const PositionSnapshot& before, EditRun run, std::optional<PlayedMove> move,
+                EditorChange change);
+    // The move a drag from the board `start` (with the settings `was`) to the
+    // position now made, if it made one; with the counters option the counters
+    // follow it.
+    std::optional<PlayedMove> RecogniseDrag(const LnrBrdT& start, const FenPnlState& was);
     // Tells the observer what differs from `before`, with the flags given.
     void Tell(const PositionSnapshot& before, EditorChange change);
 
     PositionSnapshot pos_;
-    EditHistory history_;
+    EditorHistory history_;
     Drag drag_;
     EditorObserver* observer_ = nullptr;
+    bool countersFollowDrag_ = false;
 };
 
 } // namespace kivo

@@ -75,11 +75,15 @@ void PlayMove(LnrBrdT& brd, FenPnlState& s, ChessMove m) {
     std::string ep(1, '-');
     if (m.flags & MvDoubleStep) ep = Index2SqrName(IndexOfSq64((m.from + m.to) / 2));
     s.EdEnPssnTgt.swap(ep);
+    CountMoveOn(s, m, black ? Side::Black : Side::White);
+}
+
+void CountMoveOn(FenPnlState& s, ChessMove m, Side mover) {
     if (m.kind == PcKind::Pawn || (m.flags & MvCapture))
         s.EdHalfMove.assign(1, '0');
     else
         CountOn(s.EdHalfMove);
-    if (black) CountOn(s.Ed1stMoveNum);
+    if (mover == Side::Black) CountOn(s.Ed1stMoveNum);
 }
 
 TypedMoveResult PlayTypedMove(LnrBrdT& brd, FenPnlState& s, std::string_view cp932Text) {

@@ -23,6 +23,10 @@ namespace kivo {
 // left as they are: they tell of the drag editor's changes.
 void PlayMove(LnrBrdT& brd, FenPnlState& s, ChessMove m);
 
+// The counters' part of PlayMove alone: the half-move clock and the move number
+// after a move of `mover`, by the same rules.
+void CountMoveOn(FenPnlState& s, ChessMove m, Side mover);
+
 // A typed move: read, and played when it is legal. On success the board and the
 // settings hold the position after it and mail holds the move as a mail gives it
 // ("23... Rxe4 (5854)"); otherwise nothing changes and message says why.

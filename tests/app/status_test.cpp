@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace kivo {
 namespace {
@@ -147,12 +148,18 @@ TEST_F(StatusLineTest, ViewMenuHidesItAndTheChoiceIsRemembered) {
     const QSize client = Form().Client()->size();
     const int shownHeight = Form().height();
     EXPECT_TRUE(Line().isVisible());
-    EXPECT_EQ(shownHeight, client.height() + Form().menuBar()->height() + Line().height());
+    // With the move bar above the line, which shows and hides with it.
+    const QToolBar* moveBar = Form().findChild<QToolBar*>(QStringLiteral("MoveBar"));
+    ASSERT_NE(moveBar, nullptr);
+    EXPECT_TRUE(moveBar->isVisible());
+    EXPECT_EQ(shownHeight,
+              client.height() + Form().menuBar()->height() + moveBar->height() + Line().height());
 
     Controls().miStatusBar->trigger();
     EXPECT_FALSE(Controls().miStatusBar->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form().height() < shownHeight; }));
     EXPECT_FALSE(Line().isVisible());
+    EXPECT_FALSE(moveBar->isVisible());
     EXPECT_EQ(Form().Client()->size(), client); // the board area keeps its size
     EXPECT_EQ(Form().height(), client.height() + Form().menuBar()->height());
     std::string stored = test::ReadFile(PrefsDir() + "Options.dta");
@@ -163,6 +170,7 @@ TEST_F(StatusLineTest, ViewMenuHidesItAndTheChoiceIsRemembered) {
     CreateForm();
     EXPECT_FALSE(Controls().miStatusBar->isChecked());
     EXPECT_FALSE(Form().Status()->isVisibleTo(&Form()));
+    EXPECT_FALSE(Form().findChild<QToolBar*>(QStringLiteral("MoveBar"))->isVisibleTo(&Form()));
 
     // And shows it again from the menu.
     Controls().miStatusBar->trigger();

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <filesystem>
 #include <map>
 
@@ -143,10 +144,13 @@ TEST(MainWindowLayout, EveryControlAsLaidOut) {
         EXPECT_EQ(w->isHidden(), hidden);
     }
     // Nothing else on the window shows a hint, apart from the status line's FEN
-    // and warnings.
+    // and warnings and the move bar above it.
+    const QToolBar* moveBar = form.findChild<QToolBar*>(QStringLiteral("MoveBar"));
+    ASSERT_NE(moveBar, nullptr);
     for (QWidget* w : form.findChildren<QWidget*>()) {
         const std::string name = w->objectName().toStdString();
-        if (name != "Label6" && name != "RGrpWhichToMove" && !form.Status()->isAncestorOf(w)) {
+        if (name != "Label6" && name != "RGrpWhichToMove" && !form.Status()->isAncestorOf(w) &&
+            !moveBar->isAncestorOf(w)) {
             EXPECT_TRUE(w->toolTip().isEmpty()) << name;
         }
     }
@@ -202,10 +206,13 @@ TEST_F(AppFixture, TabOrderFollowsTheLayout) {
     QWidget* start = Controls().RBtnWtToMove;
     std::vector<std::string> seen;
     QWidget* w = start;
+    const QToolBar* moveBar = Form().findChild<QToolBar*>(QStringLiteral("MoveBar"));
+    ASSERT_NE(moveBar, nullptr);
     do {
-        // The status line's FEN takes the focus by a click only, not by Tab.
+        // The status line's FEN and the move bar's fields take the focus by a
+        // click (or Ctrl+M) only, not by Tab.
         if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->window() == &Form() &&
-            !Form().Status()->isAncestorOf(w))
+            !Form().Status()->isAncestorOf(w) && !moveBar->isAncestorOf(w))
             seen.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
     } while (w != start);
@@ -252,6 +259,10 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
         {"mEdit", "miIniPos", "初期配置 (&I)", ""},
         {"mEdit", "miClrPos", "盤面クリア (&N)", ""},
+        {"mEdit", "NMoves", "", ""},
+        {"mEdit", "miEnterMove", "指し手を入力… (&M)", "Ctrl+M"},
+        {"mEdit", "miCopyMove", "指し手をコピー (&T)", ""},
+        {"mEdit", "miMoveCounters", "ドラッグした手でも手数を進める (&D)", ""},
         {"mView", "miFlipBoard", "盤面を反転 (&R)", "Ctrl+R"},
         {"mView", "miStatusBar", "ステータスバー (&B)", ""},
         {"mMisc", "miHelp", "ヘルプ (&H)", ""},
@@ -289,7 +300,8 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(mine[i]->shortcut)));
             EXPECT_EQ(a->isCheckable(), std::string(mine[i]->name) == "miWithNum" ||
                                             std::string(mine[i]->name) == "miStatusBar" ||
-                                            std::string(mine[i]->name) == "miFlipBoard");
+                                            std::string(mine[i]->name) == "miFlipBoard" ||
+                                            std::string(mine[i]->name) == "miMoveCounters");
         }
     }
 }
@@ -523,7 +535,11 @@ TEST_F(AppFixture, ClientSizeExcludesTheMenuBar) {
     ShowAndActivate();
     EXPECT_EQ(Form().Client()->size(), QSize(600, 500));
     EXPECT_EQ(Form().Client()->y(), Form().menuBar()->height());
-    EXPECT_EQ(Form().height(), 500 + Form().menuBar()->height() + Form().Status()->height());
+    // Below it the move bar and the status line.
+    const QToolBar* moveBar = Form().findChild<QToolBar*>(QStringLiteral("MoveBar"));
+    ASSERT_NE(moveBar, nullptr);
+    EXPECT_EQ(Form().height(),
+              500 + Form().menuBar()->height() + moveBar->height() + Form().Status()->height());
     Form().SetClientSize(551, 456);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form().Client()->size() == QSize(551, 456); }));
     EXPECT_EQ(Form().width(), 551);

@@ -28,9 +28,10 @@ def flash_pixels(img):
 
 
 def status_fen(j, k):
-    """Selects the status line's FEN and copies it as a user does."""
+    """Selects the status line's FEN and copies it as a user does. The line is
+    the lowest strip of the window, under the move bar."""
     s = j.s
-    s.click(*k.at(40, j.art.client_h + k.status_line_height() // 2))
+    s.click(*k.at(40, j.art.client_h + k.status_line_height() - 10))
     s.key("ctrl+a")
     s.key("ctrl+c")
 
