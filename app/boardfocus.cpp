@@ -111,6 +111,7 @@ void BoardFocus::Step(int columns, int rows) {
 }
 
 void BoardFocus::TellCursor() {
+    // Nothing to tell while no assistive technology listens.
     if (!hasFocus() || !QAccessible::isActive()) return;
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(this);
     if (board == nullptr) return;

@@ -3,6 +3,7 @@
 // that put back and copy, and the accessible table of the 64 squares.
 #include "app/boardfocus.h"
 #include "app/clientarea.h"
+#include "app/statusline.h"
 #include "boardview/canvas.h"
 #include "fen/fenwriter.h"
 #include "tests/app/appfixture.h"
@@ -322,6 +323,23 @@ TEST_F(Keys, EveryControlThatTakesTheFocusHasAName) {
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(Controls().ChBoxCstlBkQ)->text(QAccessible::Name),
         QStringLiteral(u"黒 0-0-0 キャスリング可能"));
+}
+
+TEST_F(Keys, TheStatusLineReadsItsFenAndItsWarnings) {
+    Controls().BtnClr->click(); // no kings: warnings
+    QWidget* warnings = Form().Status()->findChild<QWidget*>(QStringLiteral("StatusWarnings"));
+    ASSERT_NE(warnings, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(warnings);
+    EXPECT_TRUE(a->text(QAccessible::Name).startsWith(QStringLiteral(u"警告 ")));
+    EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
+    // The FEN is a readable text that follows the position.
+    QWidget* fen = Form().Status()->findChild<QWidget*>(QStringLiteral("EdStatusFEN"));
+    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fen);
+    ASSERT_NE(f->textInterface(), nullptr);
+    EXPECT_EQ(f->textInterface()->text(0, f->textInterface()->characterCount()),
+              QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+    Controls().BtnIniArry->click();
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral(u"警告なし"));
 }
 
 } // namespace
