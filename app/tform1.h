@@ -143,6 +143,8 @@ public:
     void KeyChangeKind();
     void KeyChangeColour();
     void miKeyBoardClick(); // the menu item that gives the board the keyboard focus
+    // 駒リストをコピー: the position as a piece list on the clipboard.
+    void miCopyPieceListClick();
 
     // --- Undo and redo (tform1_history.cpp) ---
     void miUndoClick();

@@ -5,6 +5,7 @@
 #include "app/boardfocus.h"
 #include "app/clientarea.h"
 #include "app/tform1.h"
+#include "fen/piecelist.h"
 #include "ui_tform1.h"
 
 namespace kivo {
@@ -54,6 +55,16 @@ void TForm1::SetUpBoardKeys() {
     ui_->mEdit->addSeparator()->setObjectName(QStringLiteral("NKeys"));
     ui_->mEdit->addAction(keys);
     connect(keys, &QAction::triggered, this, [this] { RunCommand([this] { miKeyBoardClick(); }); });
+
+    // 編集 → 駒リストをコピー: the position as a piece list.
+    QAction* list = new QAction(QStringLiteral(u"駒リストをコピー (&L)"), this);
+    list->setObjectName(QStringLiteral("miCopyPieceList"));
+    // With the other copies, after the text diagram's.
+    const QList<QAction*> edit = ui_->mEdit->actions();
+    const qsizetype after = edit.indexOf(ui_->miCopyTxtDiaFEN);
+    ui_->mEdit->insertAction(after + 1 < edit.size() ? edit[after + 1] : nullptr, list);
+    connect(list, &QAction::triggered, this,
+            [this] { RunCommand([this] { miCopyPieceListClick(); }); });
 
     // Names that say what each control is for, where its caption alone does not.
     ui_->ChBoxCstlWtK->setAccessibleName(QStringLiteral(u"白 0-0 キャスリング可能"));
@@ -115,6 +126,11 @@ void TForm1::KeyChangeKind() {
 
 void TForm1::KeyChangeColour() {
     editor_.ChangeInPlace(board_->Cursor(), DragMods{false, true, false});
+}
+
+void TForm1::miCopyPieceListClick() {
+    ctx_.platform.clipboard->SetText(WritePieceList(editor_.Board(), editor_.Settings()));
+    FlashStatusWarnings();
 }
 
 void TForm1::miKeyBoardClick() {

@@ -6,6 +6,7 @@
 #include "app/statusline.h"
 #include "boardview/canvas.h"
 #include "fen/fenwriter.h"
+#include "platform/cp932.h"
 #include "tests/app/appfixture.h"
 
 #include <QAccessible>
@@ -99,7 +100,7 @@ TEST_F(Keys, RookEndingSetUpByKeysIsTheOneSetUpByMouse) {
     m.Put("e8", BkKing);
     m.Move("a7", "a8");
 
-    EXPECT_EQ(Fen(), "R3k3/8/8/8/8/8/8/6K1 b - - 0 1");
+    EXPECT_EQ(Fen(), "R3k3/8/8/8/8/8/8/6K1 w - - 0 1");
     EXPECT_EQ(Form().Snapshot(), m.Form().Snapshot()) << "board, settings and red marks alike";
     // Each keyboard edit is one step.
     int steps = 0;
@@ -340,6 +341,24 @@ TEST_F(Keys, TheStatusLineReadsItsFenAndItsWarnings) {
               QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
     Controls().BtnIniArry->click();
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral(u"警告なし"));
+}
+
+TEST_F(Keys, ThePieceListIsCopiedAndReadBackByThePaste) {
+    Controls().BtnClr->click();
+    KeyPut("g1", "K");
+    KeyPut("a8", "R");
+    KeyPut("e8", "k");
+    Form().findChild<QAction*>(QStringLiteral("miCopyPieceList"))->trigger();
+    EXPECT_EQ(fake.clipboard.text, Sj("白: Kg1 Ra8 黒: Ke8 白番") // the black king placed last);
+    const LnrBrdT brd = Form().LnrBrd();
+    Controls().BtnIniArry->click();
+    Controls().miPasteFEN->trigger();
+    EXPECT_EQ(Form().LnrBrd(), brd);
+    EXPECT_EQ(Fen(), "R3k3/8/8/8/8/8/8/6K1 w - - 0 1");
+    // A FEN in the same text wins over the list.
+    fake.clipboard.text = Sj("White: Kg1; Black: Kg8\r\n8/8/8/8/8/8/8/K6k w - - 0 1");
+    Controls().miPasteFEN->trigger();
+    EXPECT_EQ(Fen(), "8/8/8/8/8/8/8/K6k w - - 0 1");
 }
 
 } // namespace

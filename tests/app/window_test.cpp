@@ -251,6 +251,7 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "NUndo", "", ""},
         {"mEdit", "miCopyFEN", "FENをコピー (&K)", "Ctrl+Shift+C"},
         {"mEdit", "miCopyTxtDiaFEN", "テキスト図面とFENをコピー (&C)", "Ctrl+C"},
+        {"mEdit", "miCopyPieceList", "駒リストをコピー (&L)", ""},
         {"mEdit", "N2", "", ""},
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
         {"mEdit", "miIniPos", "初期配置 (&I)", ""},
