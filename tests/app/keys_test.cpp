@@ -349,7 +349,8 @@ TEST_F(Keys, ThePieceListIsCopiedAndReadBackByThePaste) {
     KeyPut("a8", "R");
     KeyPut("e8", "k");
     Form().findChild<QAction*>(QStringLiteral("miCopyPieceList"))->trigger();
-    EXPECT_EQ(fake.clipboard.text, Sj("白: Kg1 Ra8 黒: Ke8 白番") // the black king placed last);
+    // The black king was placed last: White to move.
+    EXPECT_EQ(fake.clipboard.text, Sj("白: Kg1 Ra8 黒: Ke8 白番"));
     const LnrBrdT brd = Form().LnrBrd();
     Controls().BtnIniArry->click();
     Controls().miPasteFEN->trigger();
