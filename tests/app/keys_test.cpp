@@ -100,7 +100,7 @@ TEST_F(Keys, RookEndingSetUpByKeysIsTheOneSetUpByMouse) {
     m.Put("e8", BkKing);
     m.Move("a7", "a8");
 
-    EXPECT_EQ(Fen(), "R3k3/8/8/8/8/8/8/6K1 w - - 0 1");
+    EXPECT_EQ(Fen(), "R3k3/8/8/8/8/8/8/6K1 b - - 0 1");
     EXPECT_EQ(Form().Snapshot(), m.Form().Snapshot()) << "board, settings and red marks alike";
     // Each keyboard edit is one step.
     int steps = 0;
