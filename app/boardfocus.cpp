@@ -161,11 +161,18 @@ void BoardFocus::paintEvent(QPaintEvent*) {
         p.drawRect(r.adjusted(3, 3, -4, -4));
     };
     if (held_ != 0) frame(held_, QColor(0, 128, 0), Qt::white, Qt::DashLine);
-    if (hasFocus()) frame(cursor_, QColor(0, 0, 255), Qt::white, Qt::SolidLine);
+    if (ShowsCursor()) frame(cursor_, QColor(0, 0, 255), Qt::white, Qt::SolidLine);
+}
+
+void BoardFocus::HideCursor() {
+    if (!showCursor_) return;
+    showCursor_ = false;
+    update();
 }
 
 void BoardFocus::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) showCursor_ = true;
     update();
     TellCursor();
 }
@@ -176,6 +183,10 @@ void BoardFocus::focusOutEvent(QFocusEvent* event) {
 }
 
 void BoardFocus::keyPressEvent(QKeyEvent* event) {
+    if (!showCursor_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        showCursor_ = true;
+        update();
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
     switch (event->key()) {

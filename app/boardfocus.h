@@ -39,6 +39,11 @@ public:
     void Hold(int sq, bool ctrl);
     void Release();
 
+    // The cursor's frame shows once the keyboard is used on the board: at once when
+    // the board gets the focus by Tab or by the menu, at the first key after a click.
+    bool ShowsCursor() const { return showCursor_ && hasFocus(); }
+    void HideCursor();
+
     // The squares whose pieces changed (bit 8 * rank + file): their cells are named
     // anew for a screen reader.
     void PiecesChanged(std::uint64_t squares);
@@ -75,6 +80,7 @@ private:
     int cursor_ = SqrOf(4, 3); // e4
     int held_ = 0;
     bool heldCtrl_ = false;
+    bool showCursor_ = false;
 };
 
 class PieceBoxView : public QWidget {

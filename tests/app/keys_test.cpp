@@ -232,6 +232,20 @@ TEST_F(Keys, TheCursorMovesAsTheBoardIsSeenFromBlacksSide) {
     EXPECT_EQ(Form().LnrBrd()[SqrName2Index("h1")], WtKing);
 }
 
+TEST_F(Keys, AClickGivesTheFocusAndTheFrameComesWithTheFirstKey) {
+    ShowAndActivate();
+    BoardFocus* b = Form().Board();
+    Mouse(QEvent::MouseButtonPress, OnSquare("b2"), Qt::LeftButton, Qt::LeftButton,
+          Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonRelease, OnSquare("b2"), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_FALSE(b->ShowsCursor()) << "the mouse edits as it always did";
+    EXPECT_EQ(Form().LnrBrd()[SqrName2Index("b2")], WtKing) << "Shift-click: pawn to king";
+    Key(Qt::Key_Up);
+    EXPECT_TRUE(b->ShowsCursor());
+    EXPECT_EQ(Index2SqrName(b->Cursor()), "b3");
+}
+
 TEST_F(Keys, TheCursorIsNeverInTheCanvas) {
     ShowAndActivate();
     const QImage before = Form().WindowCanvas().Image().copy();
