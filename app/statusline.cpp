@@ -1,5 +1,6 @@
 #include "app/statusline.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -212,6 +213,14 @@ void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {
     if (isVisible()) tagsLayout->activate();
     warningsBox_->setToolTip(all);
     warningsBox_->SetCount(static_cast<int>(warnings.size()), sign, all);
+    // For a screen reader: the warnings' full sentences, and their change announced.
+    warningsBox_->setAccessibleName(warnings.empty()
+                                        ? QStringLiteral(u"警告なし")
+                                        : QStringLiteral(u"警告 %1 件").arg(warnings.size()));
+    warningsBox_->setAccessibleDescription(all);
+    QAccessibleEvent changed(warningsBox_, warnings.empty() ? QAccessible::DescriptionChanged
+                                                            : QAccessible::Alert);
+    QAccessible::updateAccessibility(&changed);
     if (warnings_.empty()) {
         flashTimer_.stop();
         flashesLeft_ = 0;

@@ -134,6 +134,8 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
     ClientArea* client = Client();
     client->resize(DesignClientWidth, DesignClientHeight);
     canvas_->Resize(DesignClientWidth, DesignClientHeight, pal.color(QPalette::Button));
+    // The board's focus widget hears a press before the drag does.
+    SetUpBoardKeys();
     ConnectClientArea();
     using A = ClientArea::Anchor;
     client->SetAnchors({

@@ -24,8 +24,10 @@ class TForm1;
 
 namespace kivo {
 
+class BoardFocus;
 class Canvas;
 class ClientArea;
+class PieceBoxView;
 class StatusLine;
 class StatusMoves;
 
@@ -127,6 +129,30 @@ public:
     // vanishes; the settings stay. Nothing happens when no drag is in progress.
     void EndDragPuttingBack();
 
+    // --- The board by keyboard (tform1_keys.cpp) ---
+    // The board's focus widget: the square cursor, the editing keys and what a
+    // screen reader finds on the board; the piece box's named pieces.
+    BoardFocus* Board() const { return board_; }
+    PieceBoxView* PieceBox() const { return box_; }
+    // A FEN letter typed: the piece goes on the cursor's square as a drop from the
+    // piece box does.
+    void KeyPutPiece(PieceCode pc);
+    // Delete or Backspace: the cursor's piece is taken off as a drag off the board.
+    void KeyEmptySquare();
+    // Space or Enter: picks up the cursor's piece, or drops the piece picked up on
+    // the cursor's square as a drag from its square does; Ctrl held at either key
+    // leaves the piece on its square as well (a copy).
+    void KeyPickOrDrop(bool ctrl);
+    // Escape: the piece picked up stays where it is; a mouse drag is put back.
+    void KeyCancel();
+    // S and C: the cursor's piece changes its kind or its colour, as Shift-click
+    // and Alt-click do.
+    void KeyChangeKind();
+    void KeyChangeColour();
+    void miKeyBoardClick(); // the menu item that gives the board the keyboard focus
+    // 駒リストをコピー: the position as a piece list on the clipboard.
+    void miCopyPieceListClick();
+
     // --- Undo and redo (tform1_history.cpp) ---
     void miUndoClick();
     void miRedoClick();
@@ -208,6 +234,7 @@ private:
     void ConnectPanel();      // tform1_panel.cpp
     void ConnectCommands();   // tform1.cpp: buttons and menu items to their handlers
     void ConnectClientArea(); // tform1_drag.cpp: the client area's mouse and paint signals
+    void SetUpBoardKeys();    // tform1_keys.cpp: the board's focus widget, its keys and menu item
     void SetUpStatusLine();   // tform1_status.cpp
     void SetUpMoves();        // tform1_moves.cpp: the commands and the status line's part
     // The last move, the copy command's state, check, checkmate or stalemate, and
@@ -229,6 +256,8 @@ private:
     QAction* miEnterMove_ = nullptr; // 指し手を入力…
     QAction* miCopyMove_ = nullptr;  // 指し手をコピー
     QAction* miMoveCounters_ = nullptr;
+    BoardFocus* board_ = nullptr; // owned by the client area
+    PieceBoxView* box_ = nullptr; // owned by the client area
 
     Editor editor_;           // the position, its history and the drag in progress
     std::string FenBuff_;     // the FEN buffer: the FEN line built last

@@ -1,4 +1,5 @@
 // Board drawing and the fitting of the window to the board picture.
+#include "app/boardfocus.h"
 #include "app/clientarea.h"
 #include "app/tform1.h"
 #include "boardview/canvas.h"
@@ -34,6 +35,8 @@ void TForm1::AdjustWdnwSizeAndLocOfPcsCount() {
     ui.PnlFEN->move(ui.PnlFEN->x(), (ui.BBtnCopyFEN->y() - ui.PnlFEN->height()) / 2);
     // The caption is centred under the piece box.
     ui.LblKomabako->move(box.Left + g.SqrSize + 2 - ui.LblKomabako->width() / 2, box.Bottom + 9);
+    Board()->Fit();
+    PieceBox()->Fit();
 }
 
 void TForm1::InnerDrawBrd() {
@@ -101,6 +104,7 @@ void TForm1::miFlipBoardClick() {
         throw;
     }
     DrawTheBrd();
+    Board()->Turned();
     ShowFlipCommand();
     RememberOption("Flipped", ctx_.imgSpec.geo.Flipped ? "1" : "0");
 }

@@ -1,12 +1,20 @@
 // What the editor changed, shown; undo and redo.
 #include "app/tform1.h"
 
+#include "app/boardfocus.h"
 #include "ui_tform1.h"
 
 namespace kivo {
 
 void TForm1::EditorChanged(const EditorChange& change) {
-    if (change.squares != 0) DrawTheBrd();
+    if (change.squares != 0) {
+        DrawTheBrd();
+        board_->PiecesChanged(change.squares);
+        // A piece picked up by the keyboard whose square changed is no longer there.
+        if (board_->Held() != 0 && (change.squares & SquareBit(board_->Held())) != 0 &&
+            !editor_.Dragging())
+            board_->Release();
+    }
     if (change.settings || change.marks) SyncPanel();
     // A piece lifted off the board is still counted and still in the FEN until it
     // is dropped.

@@ -1,5 +1,7 @@
 #include "textdiag/txtdiaread.h"
 
+#include "fen/piecelist.h"
+
 #include "bytetext/bytetext.h"
 #include "fen/fenfind.h"
 #include "textdiag/txtdiacopy.h"
@@ -257,7 +259,14 @@ PasteResult ReadPaste(const TextDiag& td, std::string_view cp932Text) {
     r.read = ReadFENWide(cp932Text);
     if (r.read.outcome == FenReadResult::Outcome::Applied) return r;
     const std::optional<LnrBrdT> brd = ReadTxtDia(td, cp932Text);
-    if (!brd) return r;
+    if (!brd) {
+        if (r.read.outcome != FenReadResult::Outcome::Nothing) return r;
+        if (std::optional<FenReadResult> list = ReadPieceList(cp932Text)) {
+            r.source = PasteSource::PieceList;
+            r.read = std::move(*list);
+        }
+        return r;
+    }
     r.source = PasteSource::TxtDia;
     r.read = FenReadResult{};
     r.read.outcome = FenReadResult::Outcome::Applied;

@@ -21,8 +21,9 @@ namespace kivo {
 std::optional<LnrBrdT> ReadTxtDia(const TextDiag& td, std::string_view cp932Text);
 
 enum class PasteSource {
-    Fen,    // a FEN record, by the plain reading or the search that finds it anywhere
-    TxtDia, // a text diagram
+    Fen,       // a FEN record, by the plain reading or the search that finds it anywhere
+    TxtDia,    // a text diagram
+    PieceList, // a piece list (fen/piecelist.h)
 };
 
 struct PasteResult {
@@ -32,8 +33,9 @@ struct PasteResult {
 
 // The paste: a FEN record (ReadFENWide); where there is none, a text diagram, which
 // gives White to move, half-move "0", move number "1", en passant "-" and the
-// castling rights whose king and rook stand at home; where there is neither, the
-// FEN reading's result (nothing, or the 64-squares message).
+// castling rights whose king and rook stand at home; where there is neither and the
+// FEN reading found nothing, a piece list (the same settings, with the side to move
+// it names); else the FEN reading's result (nothing, or the 64-squares message).
 PasteResult ReadPaste(const TextDiag& td, std::string_view cp932Text);
 
 } // namespace kivo

@@ -199,8 +199,10 @@ TEST_F(AppFixture, TabOrderFollowsTheLayout) {
     ShowAndActivate();
     const std::vector<std::string> expected = {
         "RBtnWtToMove", "RBtnBkToMove", "ChBoxCstlBkQ", "ChBoxCstlBkK", "ChBoxCstlWtQ",
-        "ChBoxCstlWtK", "EdEnPssnTgt",  "EdHalfMove",   "Ed1stMoveNum", "BBtnSaveDiag",
-        "BBtnCopyFEN",  "BtnFENPaste",  "BtnIniArry",   "BtnClr",       "BitBtnCopyBoth"};
+        "ChBoxCstlWtK", "EdEnPssnTgt", "EdHalfMove", "Ed1stMoveNum", "BBtnSaveDiag", "BBtnCopyFEN",
+        "BtnFENPaste", "BtnIniArry", "BtnClr", "BitBtnCopyBoth",
+        // The board, by keyboard: between the last control and the first.
+        "BoardFocus"};
     // Walk the focus chain once round from the first control that takes the focus
     // (Qt leaves only the side-to-move button that is on as a Tab stop).
     QWidget* start = Controls().RBtnWtToMove;
@@ -255,10 +257,13 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "NUndo", "", ""},
         {"mEdit", "miCopyFEN", "FENをコピー (&K)", "Ctrl+Shift+C"},
         {"mEdit", "miCopyTxtDiaFEN", "テキスト図面とFENをコピー (&C)", "Ctrl+C"},
+        {"mEdit", "miCopyPieceList", "駒リストをコピー (&L)", ""},
         {"mEdit", "N2", "", ""},
         {"mEdit", "miPasteFEN", "FENを貼り付け (&P)", "Ctrl+V"},
         {"mEdit", "miIniPos", "初期配置 (&I)", ""},
         {"mEdit", "miClrPos", "盤面クリア (&N)", ""},
+        {"mEdit", "NKeys", "", ""},
+        {"mEdit", "miKeyBoard", "盤面をキーで編集 (&B)", "F2"},
         {"mEdit", "NMoves", "", ""},
         {"mEdit", "miEnterMove", "指し手を入力… (&M)", "Ctrl+M"},
         {"mEdit", "miCopyMove", "指し手をコピー (&T)", ""},

@@ -37,6 +37,9 @@ std::vector<QWidget*> ShownControls(QWidget* client) {
     for (QWidget* w : client->findChildren<QWidget*>()) {
         if (Name(w).isEmpty() || Name(w).startsWith(QLatin1String("qt_"))) continue;
         if (!w->isVisibleTo(client)) continue;
+        // The board's and the piece box's own widgets lie over what they name and let
+        // the mouse through: they are the board and the box, not controls beside them.
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
         out.push_back(w);
     }
     return out;
