@@ -172,7 +172,12 @@ void BoardFocus::HideCursor() {
 
 void BoardFocus::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason) showCursor_ = true;
+    // Focus by the keyboard (Tab, F2) shows the cursor; focus that comes back with
+    // the window, a menu or a popup keeps it as it was; a click hides nothing either.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+        showCursor_ = true;
     update();
     TellCursor();
 }
@@ -183,12 +188,32 @@ void BoardFocus::focusOutEvent(QFocusEvent* event) {
 }
 
 void BoardFocus::keyPressEvent(QKeyEvent* event) {
-    if (!showCursor_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-        showCursor_ = true;
-        update();
+    // The cursor comes with the first key the board acts on; a modifier held for a
+    // mouse gesture (Ctrl-drag, Shift-click) or a menu's shortcut does not show it.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        QWidget::keyPressEvent(event);
+        return;
+    default:
+        break;
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    const bool menuKey = (ctrl && event->key() != Qt::Key_Space && event->key() != Qt::Key_Return &&
+                          event->key() != Qt::Key_Enter) ||
+                         mods.testFlag(Qt::AltModifier);
+    if (!showCursor_ && !menuKey) {
+        showCursor_ = true;
+        update();
+    }
     switch (event->key()) {
     case Qt::Key_Left:
         return Step(-1, 0);

@@ -124,24 +124,7 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-namespace {
-
-// Calls f(line) for each line of text, split as SplitLines says.
-template <class F> void ForEachLine(std::string_view text, F&& f) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    while (start < n) {
-        std::size_t i = start;
-        while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-        f(text.substr(start, i - start));
-        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
     // Counted first, so that the list is made once at its size.
@@ -238,6 +221,13 @@ bool IsSpecialFile(const std::string& path) {
 
 bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool* nulFound,
                   KeepLines keep) {
+    std::string text;
+    if (!ReadTextFileText(path, text, nulFound)) return false;
+    lines = keep == KeepLines::KeyLines ? SplitKeyLines(text) : SplitLines(text);
+    return true;
+}
+
+bool ReadTextFileText(const std::string& path, std::string& out, bool* nulFound) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, kMaxTextFileBytes)) return false;
 
@@ -252,10 +242,11 @@ bool ReadTextFile(const std::string& path, std::vector<std::string>& lines, bool
         text = converted;
     }
     if (!converted.empty()) {
-        bytes.clear(); // the lines are made from the converted text alone
-        bytes.shrink_to_fit();
+        out = std::move(converted);
+    } else {
+        bytes.resize(text.size()); // up to the NUL, if any
+        out = std::move(bytes);
     }
-    lines = keep == KeepLines::KeyLines ? SplitKeyLines(text) : SplitLines(text);
     return true;
 }
 

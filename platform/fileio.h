@@ -13,6 +13,21 @@ namespace kivo {
 // no line end; a NUL byte ends the text. An empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Calls f(line) for each line of text, split as SplitLines does, storing nothing.
+template <class F> void ForEachLine(std::string_view text, F&& f) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    while (start < n) {
+        std::size_t i = start;
+        while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+        f(text.substr(start, i - start));
+        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+}
+
 // What kivo reads of each kind of file, in bytes:
 // - a picture (the bitmaps ImgSpec.txt names): 256 MiB, a 1024-pixel square board
 //   with room to spare;
@@ -70,6 +85,9 @@ std::vector<std::string> SplitKeyLines(std::string_view text);
 // UTF-16, say), where the text ends.
 bool ReadTextFile(const std::string& path, std::vector<std::string>& lines,
                   bool* nulFound = nullptr, KeepLines keep = KeepLines::All);
+// The same file as one text, converted as ReadTextFile converts it and not split,
+// for a reader that keeps only some of its lines.
+bool ReadTextFileText(const std::string& path, std::string& text, bool* nulFound = nullptr);
 
 // Reads the first maxBytes bytes of a regular file (all of a shorter one) and keeps
 // the name=value lines among them (SplitKeyLines); a line cut off at the cap is

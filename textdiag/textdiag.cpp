@@ -89,6 +89,12 @@ std::array<std::string, 13> Str2Men(std::string_view text) {
     return men;
 }
 
+std::optional<std::int32_t> TemplateLineCount(const std::vector<std::string>& lines) {
+    const std::optional<std::string> value = FindValue(lines, "Lines");
+    if (!value) return std::nullopt;
+    return TryStrToInt(*value);
+}
+
 TextDiag ParseTextDiag(const std::vector<std::string>& lines, std::string_view name) {
     TextDiag td;
 

@@ -35,6 +35,11 @@ std::array<std::int32_t, 8> Str2Ints8(std::string_view text);
 // The thirteen piece strings (Men) from a comma-separated text.
 std::array<std::string, 13> Str2Men(std::string_view text);
 
+// The number of template lines that the key Lines gives, read as ParseTextDiag
+// reads it, from the file's lines or its name=value lines alone; nothing when the
+// key is missing or its value is no integer.
+std::optional<std::int32_t> TemplateLineCount(const std::vector<std::string>& lines);
+
 // Parses the lines of a template file; `name` (TextDiag.txt or TextDiagBk.txt)
 // starts every message. Throws FatalConfigError for a missing or non-integer
 // Lines, Rank or File, and for a Lines beyond the file's end. The application

@@ -36,6 +36,29 @@ TEST(ReadTextDiag, LooksInPrefsDirThenExeDir) {
     EXPECT_EQ(td.TxtDiaTmpl, std::vector<std::string>{"P1"});
 }
 
+// Only the lines the reading needs are kept: the template's and the key lines.
+// Empty lines before, inside and after the template, a key after a long run of
+// line ends, and a count beyond the file's end read as with every line kept.
+TEST(ReadTextDiag, KeepsTheTemplateAndTheKeysOfAnyShape) {
+    test::TempDir prefs, exe;
+    const std::string run(400000, '\n');
+    test::WriteFile(prefs.Path() + "TextDiag.txt",
+                    "Lines=4\n\nT2\n\nRank=2,3\n" + run + "File=3\nBefFEN=[\n" + run);
+    TextDiag td = ReadTextDiag(prefs.Path(), exe.Path());
+    EXPECT_EQ(td.TxtDiaTmpl, (std::vector<std::string>{"", "T2", "", "Rank=2,3"}));
+    EXPECT_EQ(td.FileCol[7], 3);
+    EXPECT_EQ(td.BefFEN, "[");
+    EXPECT_EQ(td.RankLine[0], 2);
+
+    test::WriteFile(prefs.Path() + "TextDiag.txt", "Lines=9\nRank=1\nFile=1\n\n");
+    try {
+        ReadTextDiag(prefs.Path(), exe.Path());
+        ADD_FAILURE() << "no error";
+    } catch (const FatalConfigError& e) {
+        EXPECT_EQ(e.Text(), Sj("TextDiag.txt の Lines '9' はファイルの行数を超えています"));
+    }
+}
+
 TEST(ReadTextDiag, MissingFileIsFatal) {
     test::TempDir prefs, exe;
     try {
