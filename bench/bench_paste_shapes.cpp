@@ -33,9 +33,20 @@ const TextDiag& Template() {
     return td;
 }
 
-enum Shape { FrameAfterRun, QuotedLines, Slashes, Ranks, Blanks, LineEnds, Digits, ShapeCount };
+enum Shape {
+    FrameAfterRun,
+    QuotedLines,
+    Slashes,
+    Ranks,
+    Blanks,
+    LineEnds,
+    Digits,
+    KanjiBetween,
+    ShapeCount
+};
 const char* const kShapeNames[] = {
-    "frame_after_gt_run", "gt_quoted_lines", "slashes", "ranks", "blanks", "line_ends", "digits"};
+    "frame_after_gt_run", "gt_quoted_lines", "slashes",      "ranks", "blanks",
+    "line_ends",          "digits",          "kanji_between"};
 
 std::string Text(Shape shape, std::size_t bytes) {
     LnrBrdT ini;
@@ -69,6 +80,9 @@ std::string Text(Shape shape, std::size_t bytes) {
     case Digits:
         text.assign(bytes, '1');
         text += "/";
+        break;
+    case KanjiBetween: // a double-byte character before every placement character
+        while (text.size() < bytes) text += "\x90\x7d" "8/";
         break;
     default:
         break;

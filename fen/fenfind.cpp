@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,19 +51,29 @@ bool IsFenTextChar(char c) {
 // each run of them, in increasing order.
 struct Filtered {
     std::string text;
-    std::vector<std::size_t> afterDropped;
+    // Bit p set: a dropped character stood right before position p of `text`. One
+    // bit a byte of the source at most, however many characters are dropped.
+    std::vector<std::uint64_t> afterDropped;
+
+    void MarkDroppedBefore(std::size_t p) { afterDropped[p / 64] |= std::uint64_t{1} << (p % 64); }
 
     // Whether a dropped character stood right before one of the positions from
     // `from` to `to`.
     bool DroppedBefore(std::size_t from, std::size_t to) const {
-        const auto it = std::lower_bound(afterDropped.begin(), afterDropped.end(), from);
-        return it != afterDropped.end() && *it <= to;
+        for (std::size_t w = from / 64; w <= to / 64; ++w) {
+            std::uint64_t bits = afterDropped[w];
+            if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+            if (w == to / 64 && to % 64 != 63) bits &= (std::uint64_t{2} << (to % 64)) - 1;
+            if (bits != 0) return true;
+        }
+        return false;
     }
 };
 
 Filtered DropMultiByteChars(std::string_view source) {
     Filtered f;
     f.text.resize(source.size());
+    f.afterDropped.assign(source.size() / 64 + 1, 0);
     char* w = f.text.data();
     const char* p = source.data();
     const char* const end = p + source.size();
@@ -79,7 +90,7 @@ Filtered DropMultiByteChars(std::string_view source) {
         }
         do p += CharBytesAt(p, end); // a lead byte takes the byte after it along
         while (p < end && static_cast<unsigned char>(*p) >= 127 && !IsIdeoSpaceAt(p, end));
-        f.afterDropped.push_back(static_cast<std::size_t>(w - f.text.data()));
+        f.MarkDroppedBefore(static_cast<std::size_t>(w - f.text.data()));
     }
     f.text.resize(static_cast<std::size_t>(w - f.text.data()));
     return f;
