@@ -289,6 +289,32 @@ namespace {
 class BoardAccessible;
 class PieceBoxAccessible;
 
+// The accessible interfaces of a widget's N cells, made when first asked for and
+// kept under their ids until the widget's interface goes.
+template <class Cell, class Owner, int N> class CellInterfaces {
+public:
+    ~CellInterfaces() {
+        for (QAccessible::Id id : ids_)
+            if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+    QAccessibleInterface* At(const Owner* owner, int index) const {
+        if (index < 0 || index >= N) return nullptr;
+        QAccessible::Id& id = ids_[static_cast<std::size_t>(index)];
+        if (id == 0) id = QAccessible::registerAccessibleInterface(new Cell(owner, index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int IndexOf(const QAccessibleInterface* cell) const {
+        for (int i = 0; i < N; ++i) {
+            const QAccessible::Id id = ids_[static_cast<std::size_t>(i)];
+            if (id != 0 && QAccessible::accessibleInterface(id) == cell) return i;
+        }
+        return -1;
+    }
+
+private:
+    mutable std::array<QAccessible::Id, N> ids_{};
+};
+
 // One square of the board, as a cell of the table.
 class BoardCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
@@ -330,25 +356,13 @@ private:
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardFocus* board) : QAccessibleWidget(board, QAccessible::Table) {}
-    ~BoardAccessible() override {
-        for (QAccessible::Id id : cells_)
-            if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
 
     BoardFocus* Board() const { return static_cast<BoardFocus*>(widget()); }
 
     int childCount() const override { return 64; }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= 64) return nullptr;
-        QAccessible::Id& id = cells_[index];
-        if (id == 0)
-            id = QAccessible::registerAccessibleInterface(new BoardCellAccessible(this, index));
-        return QAccessible::accessibleInterface(id);
-    }
+    QAccessibleInterface* child(int index) const override { return cells_.At(this, index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < 64; ++i)
-            if (cells_[i] != 0 && QAccessible::accessibleInterface(cells_[i]) == child) return i;
-        return -1;
+        return cells_.IndexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = Board()->mapFromGlobal(QPoint(x, y));
@@ -402,7 +416,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    mutable std::array<QAccessible::Id, 64> cells_{};
+    CellInterfaces<BoardCellAccessible, BoardAccessible, 64> cells_;
 };
 
 bool BoardCellAccessible::isValid() const {
@@ -473,24 +487,12 @@ private:
 class PieceBoxAccessible : public QAccessibleWidget {
 public:
     explicit PieceBoxAccessible(PieceBoxView* box) : QAccessibleWidget(box, QAccessible::List) {}
-    ~PieceBoxAccessible() override {
-        for (QAccessible::Id id : cells_)
-            if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
     PieceBoxView* Box() const { return static_cast<PieceBoxView*>(widget()); }
 
     int childCount() const override { return 12; }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= 12) return nullptr;
-        QAccessible::Id& id = cells_[index];
-        if (id == 0)
-            id = QAccessible::registerAccessibleInterface(new PieceBoxCellAccessible(this, index));
-        return QAccessible::accessibleInterface(id);
-    }
+    QAccessibleInterface* child(int index) const override { return cells_.At(this, index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < 12; ++i)
-            if (cells_[i] != 0 && QAccessible::accessibleInterface(cells_[i]) == child) return i;
-        return -1;
+        return cells_.IndexOf(child);
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
@@ -499,7 +501,7 @@ public:
     }
 
 private:
-    mutable std::array<QAccessible::Id, 12> cells_{};
+    CellInterfaces<PieceBoxCellAccessible, PieceBoxAccessible, 12> cells_;
 };
 
 bool PieceBoxCellAccessible::isValid() const {

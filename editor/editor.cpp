@@ -262,11 +262,12 @@ TypedMoveResult Editor::PlayMove(std::string_view cp932Text) {
 
 // --- Undo and redo ---
 
-void Editor::Undo() {
-    // While a piece is dragged the board is not settled: its square may be empty.
+// Undo and redo: one step back or forward, shown as a whole. While a piece is
+// dragged the board is not settled (its square may be empty): nothing happens.
+template <class Walk> void Editor::WalkHistory(Walk walk) {
     if (Dragging()) return;
     const std::optional<PlayedMove> was = LastMove();
-    const auto step = history_.Undo();
+    const std::optional<PositionSnapshot> step = walk();
     if (!step) return;
     const PositionSnapshot before = std::exchange(pos_, *step);
     EditorChange change;
@@ -275,16 +276,12 @@ void Editor::Undo() {
     Tell(before, change);
 }
 
+void Editor::Undo() {
+    WalkHistory([this] { return history_.Undo(); });
+}
+
 void Editor::Redo() {
-    if (Dragging()) return;
-    const std::optional<PlayedMove> was = LastMove();
-    const auto step = history_.Redo();
-    if (!step) return;
-    const PositionSnapshot before = std::exchange(pos_, *step);
-    EditorChange change;
-    change.history = true;
-    change.lastMove = LastMove() != was;
-    Tell(before, change);
+    WalkHistory([this] { return history_.Redo(); });
 }
 
 void Editor::ResetHistory() {

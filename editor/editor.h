@@ -167,6 +167,7 @@ public:
     void ResetHistory();
 
 private:
+    template <class Walk> void WalkHistory(Walk walk);
     struct Drag {
         PieceCode pc = PcEmpty;     // the piece being dragged; PcEmpty: no drag
         int from = 0;               // the square it came from; 0 for the piece box
