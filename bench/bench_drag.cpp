@@ -7,6 +7,7 @@
 // Each result also says what share of a 60 Hz frame (16.7 ms) it takes.
 #include "app/textdiagfile.h"
 #include "app/tform1.h"
+#include "bench/benchwindow.h"
 #include "bench/qtbenchmain.h"
 #include "boardview/geometry.h"
 #include "platform/fakes/fakeplatform.h"
@@ -25,51 +26,12 @@ namespace {
 using namespace kivo;
 using Clock = std::chrono::steady_clock;
 
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-// The main window with the picture set of the given square size.
-struct Window {
-    QTemporaryDir docs;
-    FakePlatform fake;
-    AppContext ctx;
-    std::unique_ptr<TForm1> form;
-
-    explicit Window(int sqrSize) {
-        std::string exeDir = std::string(KIVO_EXE_DIR) + "/";
-        const std::string themeDir =
-            sqrSize == 32 ? exeDir : exeDir + "themes/" + std::to_string(sqrSize) + "/";
-        fake.documents.path = docs.path().toStdString();
-        ctx.platform = fake.View();
-        ctx.ExeDir = exeDir;
-        ctx.PrefsDir = docs.path().toStdString() + "/"; // holds no ImgSpec.txt
-        ctx.imgSpec = ReadImgSpec(ctx.PrefsDir, themeDir);
-        ctx.textDiag = ReadTextDiag(ctx.PrefsDir, exeDir);
-        form = std::make_unique<TForm1>(ctx);
-        form->FormCreate();
-    }
-    const Geometry& geo() const { return ctx.imgSpec.geo; }
-    // A point inside a square or a box cell.
-    Point OnSquare(int index) const {
-        const Point p = SqrLoc(geo(), index);
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
-    }
-    Point InBox(PieceCode pc) const {
-        const Point p = PcsBoxCellLoc(geo(), pc);
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
-    }
-};
-
-void ReportFrameShare(benchmark::State& state, double seconds) {
-    const double perStep = seconds / static_cast<double>(state.iterations());
-    state.counters["frame_pct"] = 100.0 * perStep / FrameSeconds;
-}
+using bench::ReportFrameShare;
+using bench::Window;
 
 void BM_DragStep(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
-    if (w.geo().SqrSize != state.range(0)) {
-        state.SkipWithError("picture set of that square size not found");
-        return;
-    }
+    if (!w.Usable(state)) return;
     const Point from = w.InBox(WtQueen);
     w.form->FormMouseDown(Qt::LeftButton, {}, from.x, from.y);
     // Back and forth between two squares a knight's jump apart, a pixel further
@@ -94,10 +56,7 @@ BENCHMARK(BM_DragStep)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicr
 
 void BM_Drop(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
-    if (w.geo().SqrSize != state.range(0)) {
-        state.SkipWithError("picture set of that square size not found");
-        return;
-    }
+    if (!w.Usable(state)) return;
     // White and black pieces in turn, so every drop turns the side to move over
     // and moves its mark; the press is not timed.
     const Point white = w.InBox(WtKnight), black = w.InBox(BkKnight);
@@ -124,10 +83,7 @@ BENCHMARK(BM_Drop)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosec
 // position, each drop a move of the side to move. The press is not timed.
 void BM_DropMove(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
-    if (w.geo().SqrSize != state.range(0)) {
-        state.SkipWithError("picture set of that square size not found");
-        return;
-    }
+    if (!w.Usable(state)) return;
     const char* path[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}};
     double seconds = 0;
     int i = 0;
@@ -154,10 +110,7 @@ BENCHMARK(BM_DropMove)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicr
 // history is full (its whole depth of steps), the step back or forth is not timed.
 void BM_UndoRedo(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
-    if (w.geo().SqrSize != state.range(0)) {
-        state.SkipWithError("picture set of that square size not found");
-        return;
-    }
+    if (!w.Usable(state)) return;
     const bool redo = state.range(1) == 1;
     const Point box[2] = {w.InBox(WtKnight), w.InBox(BkKnight)};
     const Point a3 = w.OnSquare(SqrName2Index("a3"));

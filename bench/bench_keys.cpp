@@ -8,6 +8,7 @@
 #include "app/boardfocus.h"
 #include "app/textdiagfile.h"
 #include "app/tform1.h"
+#include "bench/benchwindow.h"
 #include "bench/qtbenchmain.h"
 #include "boardview/geometry.h"
 #include "platform/fakes/fakeplatform.h"
@@ -26,48 +27,8 @@ namespace {
 using namespace kivo;
 using Clock = std::chrono::steady_clock;
 
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-// The main window with the picture set of the given square size.
-struct Window {
-    QTemporaryDir docs;
-    FakePlatform fake;
-    AppContext ctx;
-    std::unique_ptr<TForm1> form;
-
-    explicit Window(int sqrSize) {
-        std::string exeDir = std::string(KIVO_EXE_DIR) + "/";
-        const std::string themeDir =
-            sqrSize == 32 ? exeDir : exeDir + "themes/" + std::to_string(sqrSize) + "/";
-        fake.documents.path = docs.path().toStdString();
-        ctx.platform = fake.View();
-        ctx.ExeDir = exeDir;
-        ctx.PrefsDir = docs.path().toStdString() + "/";
-        ctx.imgSpec = ReadImgSpec(ctx.PrefsDir, themeDir);
-        ctx.textDiag = ReadTextDiag(ctx.PrefsDir, exeDir);
-        form = std::make_unique<TForm1>(ctx);
-        form->FormCreate();
-    }
-    const Geometry& geo() const { return ctx.imgSpec.geo; }
-    Point OnSquare(const char* name) const {
-        const Point p = SqrLoc(geo(), SqrName2Index(name));
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
-    }
-    Point InBox(PieceCode pc) const {
-        const Point p = PcsBoxCellLoc(geo(), pc);
-        return {p.x + geo().SqrSize / 2, p.y + geo().SqrSize / 2};
-    }
-    bool Usable(benchmark::State& state) const {
-        if (geo().SqrSize == state.range(0)) return true;
-        state.SkipWithError("picture set of that square size not found");
-        return false;
-    }
-};
-
-void ReportFrameShare(benchmark::State& state, double seconds) {
-    const double perStep = seconds / static_cast<double>(state.iterations());
-    state.counters["frame_pct"] = 100.0 * perStep / FrameSeconds;
-}
+using bench::ReportFrameShare;
+using bench::Window;
 
 // Times one call of `edit(i)` per iteration.
 template <class F> void Timed(benchmark::State& state, F&& edit) {
