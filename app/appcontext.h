@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/options.h"
+#include "boardview/drawing.h"
 #include "boardview/imgspec.h"
 #include "platform/platform.h"
 #include "textdiag/textdiag.h"
@@ -18,6 +19,7 @@ struct AppContext {
     std::string ExeDir;   // folder of the running executable, ends in "/"
     std::string PrefsDir; // documents folder + "kivo_Prefs/"
     ImgSpec imgSpec;
+    ComposedBoard board; // drawn from imgSpec's pictures; started by the window
     TextDiag textDiag;
     std::optional<TextDiag> textDiagBk;   // TextDiagBk.txt: the diagram seen from Black's side
     std::string LstFGName = "ChDiag0000"; // base name of the picture saved last; code page 932

@@ -190,12 +190,16 @@ void TForm1::SetClientSize(int width, int height) {
 
 void TForm1::FormCreate() {
     RunCommand([this] {
+        StartComposedBoard(ctx_.board, ctx_.imgSpec);
         // The editor starts at the initial arrangement, with no drag under way.
         InitLnrBrd();
         // The board turned as it was at the last closing, when the pictures allow it.
         // Black's picture is read here; should it have gone bad since the set was
         // judged, that is reported and the board shown from White's side.
-        RunCommand([this] { SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false)); });
+        RunCommand([this] {
+            SetFlipped(ctx_.imgSpec, ctx_.options.GetBool("Flipped", false));
+            StartComposedBoard(ctx_.board, ctx_.imgSpec);
+        });
         ShowFlipCommand();
         ShowWholePosition();
         ReadLastEditing();

@@ -40,11 +40,11 @@ void TForm1::AdjustWdnwSizeAndLocOfPcsCount() {
 }
 
 void TForm1::InnerDrawBrd() {
-    kivo::InnerDrawBrd(ctx_.imgSpec, editor_.Board());
+    kivo::InnerDrawBrd(ctx_.board, ctx_.imgSpec, editor_.Board());
 }
 
 void TForm1::DrawTheBrd() {
-    kivo::DrawTheBrd(*canvas_, ctx_.imgSpec, editor_.Board());
+    kivo::DrawTheBrd(*canvas_, ctx_.board, ctx_.imgSpec, editor_.Board());
     Client()->ShowCanvasChanges();
 }
 
@@ -55,13 +55,14 @@ void TForm1::DrawPcsBox() {
 
 void TForm1::FormPaint() {
     // The board as last composed, and the piece box; nothing is recomposed.
-    CopyBrdImg(*canvas_, ctx_.imgSpec);
+    CopyBrdImg(*canvas_, ctx_.board, ctx_.imgSpec);
     DrawPcsBox();
 }
 
 void TForm1::LoadTwinPictures() {
-    if (ctx_.imgSpec.HasTwin()) return;
+    if (ctx_.board.HasTwin()) return;
     LoadTwin(ctx_.imgSpec);
+    StartComposedBoard(ctx_.board, ctx_.imgSpec);
     InnerDrawBrd(); // the twin's squares, for the position shown
 }
 
@@ -99,6 +100,7 @@ void TForm1::miFlipBoardClick() {
     try {
         // The first turn reads Black's picture, which may have gone bad since.
         SetFlipped(ctx_.imgSpec, !ctx_.imgSpec.geo.Flipped);
+        StartComposedBoard(ctx_.board, ctx_.imgSpec);
     } catch (...) {
         ShowFlipCommand(); // the check mark as it was
         throw;

@@ -81,11 +81,11 @@ void TForm1::EndDragPuttingBack() {
 }
 
 void TForm1::SavePixels(int x, int y) {
-    kivo::SavePixels(WindowCanvas(), ctx_.imgSpec, DragRect_, x, y);
+    kivo::SavePixels(WindowCanvas(), ctx_.board, ctx_.imgSpec, DragRect_, x, y);
 }
 
 void TForm1::RevertPixels() {
-    kivo::RevertPixels(WindowCanvas(), ctx_.imgSpec, DragRect_);
+    kivo::RevertPixels(WindowCanvas(), ctx_.board, ctx_.imgSpec, DragRect_);
 }
 
 void TForm1::DrawDragging() {

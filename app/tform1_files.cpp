@@ -110,7 +110,7 @@ void TForm1::BBtnSaveDiagClick() {
                                               name + Sj(" は既に存在します。\r\n置き換えますか？")))
             return;
     }
-    const QImage& picture = large ? ctx_.imgSpec.BrdBmp2x : ctx_.imgSpec.BrdBmp;
+    const QImage& picture = large ? ctx_.board.BrdBmp2x : ctx_.board.BrdBmp;
     // The temporary file beside the picture is noted in the preferences folder until
     // it has its final name, so that a start after a kill removes it.
     if (png)
@@ -149,7 +149,7 @@ void TForm1::RememberOption(std::string_view name, std::string_view value) {
 void TForm1::miCopyImgClick() {
     // The pixels a GIF of the board would hold, so that a pasted picture and a saved
     // one are the same.
-    ctx_.platform.clipboard->SetImage(GifPixels(ctx_.imgSpec.BrdBmp));
+    ctx_.platform.clipboard->SetImage(GifPixels(ctx_.board.BrdBmp));
 }
 
 void TForm1::miHelpClick() {

@@ -19,13 +19,12 @@ ImgSpec SyntheticSpec(int sqr) {
     const int a8Left = sqr * 20 / 32, a8Top = sqr * 24 / 32;
     const int width = sqr * 296 / 32, height = sqr * 304 / 32;
     ImgSpec spec;
-    spec.BrdBmp = QImage(width, height, QImage::Format_RGB32);
-    spec.BrdBmp.fill(qRgb(120, 80, 40));
+    spec.BrdImgWt = QImage(width, height, QImage::Format_RGB32);
+    spec.BrdImgWt.fill(qRgb(120, 80, 40));
     spec.PcsBmp = QImage(13 * sqr, 2 * sqr, QImage::Format_RGB32);
     for (int y = 0; y < spec.PcsBmp.height(); ++y)
         for (int x = 0; x < spec.PcsBmp.width(); ++x)
             spec.PcsBmp.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
-    spec.SaveBmp = QImage(sqr, sqr, QImage::Format_RGB32);
     spec.geo = MakeGeometry(sqr, a8Left, a8Top, width, height);
     return spec;
 }
@@ -37,14 +36,16 @@ Canvas WindowFor(const ImgSpec& spec) {
 
 // The initial arrangement and an empty board in turn, so that every square changes;
 // with `twin`, on a canvas with its twin on.
-void DrawBoardsInTurn(benchmark::State& state, ImgSpec& spec, bool twin = false) {
+void DrawBoardsInTurn(benchmark::State& state, const ImgSpec& spec, bool twin = false) {
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
     Canvas canvas = WindowFor(spec);
     if (twin) canvas.EnableTwin(true);
     LnrBrdT boards[2] = {IniLnrBrd, IniLnrBrd};
     ClearBoard(boards[1]);
     int n = 0;
     for (auto _ : state) {
-        DrawTheBrd(canvas, spec, boards[n++ & 1]);
+        DrawTheBrd(canvas, board, spec, boards[n++ & 1]);
         benchmark::DoNotOptimize(canvas.Image().constBits());
         benchmark::DoNotOptimize(canvas.Twin().constBits());
         canvas.TakeDirty();
@@ -62,6 +63,7 @@ BENCHMARK(BM_DrawTheBrd)->Arg(32)->Arg(64);
 void BM_DrawTheBrdFlipped(benchmark::State& state) {
     ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
     spec.geo.Flipped = true;
+    spec.BrdImgBk = spec.BrdImgWt;
     DrawBoardsInTurn(state, spec);
 }
 BENCHMARK(BM_DrawTheBrdFlipped)->Arg(32)->Arg(64);
@@ -72,9 +74,8 @@ void BM_DrawTheBrdTwin(benchmark::State& state) {
     const int sqr = static_cast<int>(state.range(0));
     ImgSpec spec = SyntheticSpec(sqr);
     const ImgSpec large = SyntheticSpec(2 * sqr);
-    spec.BrdImgWt2x = spec.BrdBmp2x = large.BrdBmp;
+    spec.BrdImgWt2x = large.BrdImgWt;
     spec.PcsBmp2x = large.PcsBmp;
-    spec.SaveBmp2x = large.SaveBmp;
     DrawBoardsInTurn(state, spec, true);
 }
 BENCHMARK(BM_DrawTheBrdTwin)->Arg(32)->Arg(64);
@@ -82,9 +83,11 @@ BENCHMARK(BM_DrawTheBrdTwin)->Arg(32)->Arg(64);
 void BM_CopyBrdImg(benchmark::State& state) {
     ImgSpec spec = SyntheticSpec(static_cast<int>(state.range(0)));
     Canvas canvas = WindowFor(spec);
-    InnerDrawBrd(spec, IniLnrBrd);
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
+    InnerDrawBrd(board, spec, IniLnrBrd);
     for (auto _ : state) {
-        CopyBrdImg(canvas, spec);
+        CopyBrdImg(canvas, board, spec);
         benchmark::DoNotOptimize(canvas.Image().constBits());
         canvas.TakeDirty();
     }
@@ -101,8 +104,10 @@ void BM_DrawTheBrdShipped(benchmark::State& state) {
         return;
     }
     Canvas canvas = WindowFor(spec);
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
     for (auto _ : state) {
-        DrawTheBrd(canvas, spec, IniLnrBrd);
+        DrawTheBrd(canvas, board, spec, IniLnrBrd);
         benchmark::DoNotOptimize(canvas.Image().constBits());
         canvas.TakeDirty();
     }

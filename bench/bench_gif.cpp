@@ -2,11 +2,10 @@
 // square size (32) and at 64, each with the initial arrangement, and a picture
 // of many colours that GIF has to reduce to 256. Time per save; file sizes (the
 // GIF's and the PNG's side by side) and colour count as counters.
-#include "export/gifwriter.h"
-#include "export/pngwriter.h"
 #include "boardview/drawing.h"
 #include "boardview/imgspec.h"
 #include "export/gifwriter.h"
+#include "export/pngwriter.h"
 #include "position/board.h"
 
 #include <QImage>
@@ -26,9 +25,11 @@ std::string ResourceDir(const std::string& sub) {
 
 // The board picture as the window shows it after start-up.
 QImage ShippedBoard(const std::string& dir) {
-    ImgSpec spec = ReadImgSpec(dir, dir);
-    InnerDrawBrd(spec, IniLnrBrd);
-    return spec.BrdBmp;
+    const ImgSpec spec = ReadImgSpec(dir, dir);
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
+    InnerDrawBrd(board, spec, IniLnrBrd);
+    return board.BrdBmp;
 }
 
 // A board-sized picture with smooth shading everywhere (tens of thousands of colours).

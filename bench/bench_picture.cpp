@@ -19,10 +19,12 @@ void BM_CopyPictureToClipboard(benchmark::State& state) {
         state.SkipWithError("no shipped pictures beside the program");
         return;
     }
-    InnerDrawBrd(spec, IniLnrBrd);
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
+    InnerDrawBrd(board, spec, IniLnrBrd);
     QtClipboard clipboard;
-    for (auto _ : state) clipboard.SetImage(GifPixels(spec.BrdBmp));
-    state.counters["picture_px"] = spec.BrdBmp.width() * spec.BrdBmp.height();
+    for (auto _ : state) clipboard.SetImage(GifPixels(board.BrdBmp));
+    state.counters["picture_px"] = board.BrdBmp.width() * board.BrdBmp.height();
 }
 BENCHMARK(BM_CopyPictureToClipboard)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,29 @@
 // Drawing the board and the piece box, and the pixels of a drag.
 #include "boardview/drawing.h"
 
+#include "bytetext/cp932.h"
+#include "bytetext/errors.h"
+
 namespace kivo {
 
-void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd) {
+void StartComposedBoard(ComposedBoard& board, const ImgSpec& spec) {
+    const std::int32_t s = spec.geo.SqrSize;
+    if (board.SaveBmp.isNull()) {
+        board.SaveBmp = QImage(s, s, QImage::Format_RGB32);
+        board.SaveBmp.fill(Qt::white);
+    }
+    if (spec.HasTwin() && board.SaveBmp2x.isNull()) {
+        QImage save2x(2 * s, 2 * s, QImage::Format_RGB32);
+        if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
+        save2x.fill(Qt::white);
+        board.SaveBmp2x = std::move(save2x);
+    }
+    // Shared with the picture until the first square is drawn.
+    board.BrdBmp = spec.BoardPicture();
+    if (spec.HasTwin()) board.BrdBmp2x = spec.BoardPicture2x();
+}
+
+void InnerDrawBrd(ComposedBoard& board, const ImgSpec& spec, const LnrBrdT& brd) {
     const Geometry& g = spec.geo;
     const std::int32_t s = g.SqrSize;
     // The top left square is light (a8, or h1 when the board is turned); each square
@@ -14,20 +34,20 @@ void InnerDrawBrd(ImgSpec& spec, const LnrBrdT& brd) {
                            g.a8Top + (row + 1) * s};
             const bool dark = (row + column) % 2 != 0;
             const Rect cell = PcCellRect(g, brd[SqrAt(g, column, row)], dark);
-            CopyRectImage(spec.BrdBmp, sqr, spec.PcsBmp, cell);
-            if (spec.HasTwin())
-                CopyRectImage(spec.BrdBmp2x, Doubled(sqr), spec.PcsBmp2x, Doubled(cell));
+            CopyRectImage(board.BrdBmp, sqr, spec.PcsBmp, cell);
+            if (board.HasTwin())
+                CopyRectImage(board.BrdBmp2x, Doubled(sqr), spec.PcsBmp2x, Doubled(cell));
         }
     }
 }
 
-void CopyBrdImg(Canvas& canvas, const ImgSpec& spec) {
-    canvas.CopyRect(spec.geo.BrdImgRect, spec.BrdBmp, spec.geo.BrdImgRect, &spec.BrdBmp2x);
+void CopyBrdImg(Canvas& canvas, const ComposedBoard& board, const ImgSpec& spec) {
+    canvas.CopyRect(spec.geo.BrdImgRect, board.BrdBmp, spec.geo.BrdImgRect, &board.BrdBmp2x);
 }
 
-void DrawTheBrd(Canvas& canvas, ImgSpec& spec, const LnrBrdT& brd) {
-    InnerDrawBrd(spec, brd);
-    CopyBrdImg(canvas, spec);
+void DrawTheBrd(Canvas& canvas, ComposedBoard& board, const ImgSpec& spec, const LnrBrdT& brd) {
+    InnerDrawBrd(board, spec, brd);
+    CopyBrdImg(canvas, board, spec);
 }
 
 void DrawPcsBox(Canvas& canvas, const ImgSpec& spec) {
@@ -53,16 +73,18 @@ void DrawPcsBox(Canvas& canvas, const ImgSpec& spec) {
     }
 }
 
-void SavePixels(Canvas& canvas, ImgSpec& spec, Rect& dragRect, int x, int y) {
+void SavePixels(Canvas& canvas, ComposedBoard& board, const ImgSpec& spec, Rect& dragRect, int x,
+                int y) {
     const std::int32_t s = spec.geo.SqrSize;
     dragRect = {x, y, x + s, y + s};
-    CopyRectImage(spec.SaveBmp, spec.geo.SqrRect, canvas.Image(), dragRect);
-    if (canvas.HasTwin() && !spec.SaveBmp2x.isNull())
-        CopyRectImage(spec.SaveBmp2x, Doubled(spec.geo.SqrRect), canvas.Twin(), Doubled(dragRect));
+    CopyRectImage(board.SaveBmp, spec.geo.SqrRect, canvas.Image(), dragRect);
+    if (canvas.HasTwin() && !board.SaveBmp2x.isNull())
+        CopyRectImage(board.SaveBmp2x, Doubled(spec.geo.SqrRect), canvas.Twin(), Doubled(dragRect));
 }
 
-void RevertPixels(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect) {
-    canvas.CopyRect(dragRect, spec.SaveBmp, spec.geo.SqrRect, &spec.SaveBmp2x);
+void RevertPixels(Canvas& canvas, const ComposedBoard& board, const ImgSpec& spec,
+                  const Rect& dragRect) {
+    canvas.CopyRect(dragRect, board.SaveBmp, spec.geo.SqrRect, &board.SaveBmp2x);
 }
 
 void DrawDragging(Canvas& canvas, const ImgSpec& spec, const Rect& dragRect,

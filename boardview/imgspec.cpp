@@ -195,10 +195,6 @@ QImage ReadPicture(const std::string& pictureDir, const std::string& value, bool
     return LoadBmp(path, namePart, board, checkOnly, checkedSize);
 }
 
-const QImage& WhitesBoard(const ImgSpec& spec) {
-    return spec.geo.Flipped ? spec.BrdImgWt : spec.BrdBmp;
-}
-
 FatalConfigError BkSizeDiffers(const ImgSpec& spec) {
     return FatalConfigError(std::string(FileNamePartCp932(spec.BrdImgBkName)) + Sj(" の大きさが ") +
                             std::string(FileNamePartCp932(spec.BrdImgName)) + Sj(" と違います"));
@@ -265,7 +261,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     lines.clear();
 
     // The board picture, all of it, before the piece sheet.
-    spec.BrdBmp = ReadPicture(spec.PictureDir, brdImg, true);
+    spec.BrdImgWt = ReadPicture(spec.PictureDir, brdImg, true);
     spec.PcsBmp = ReadPicture(spec.PictureDir, pcsImg, false);
     spec.BrdImgName = brdImg;
     spec.PcsImgName = pcsImg;
@@ -275,7 +271,7 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
         spec.BrdImgBkName = brdImgBk;
         QSize size;
         ReadPicture(spec.PictureDir, brdImgBk, true, true, &size);
-        if (size != spec.BrdBmp.size()) throw BkSizeDiffers(spec);
+        if (size != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
     }
 
     // The twin is read when it is first needed.
@@ -283,12 +279,8 @@ ImgSpec ReadImgSpec(const std::string& prefsDir, const std::string& exeDir) {
     spec.PcsImg2xName = pcsImg2x;
     spec.BrdImgBk2xName = brdImgBk2x;
 
-    // The scratch picture of the drag.
-    spec.SaveBmp = QImage(sqrSize, sqrSize, QImage::Format_RGB32);
-    spec.SaveBmp.fill(Qt::white);
-
     // The geometry.
-    spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdBmp.width(), spec.BrdBmp.height());
+    spec.geo = MakeGeometry(sqrSize, a8Left, a8Top, spec.BrdImgWt.width(), spec.BrdImgWt.height());
     return spec;
 }
 
@@ -304,31 +296,26 @@ void LoadTwin(ImgSpec& spec) {
         return two;
     };
     // All or nothing: the set keeps no half-read twin.
-    QImage brdWt2x = twinOf(spec.BrdImg2xName, WhitesBoard(spec), spec.BrdImgName);
+    QImage brdWt2x = twinOf(spec.BrdImg2xName, spec.BrdImgWt, spec.BrdImgName);
     QImage pcs2x = twinOf(spec.PcsImg2xName, spec.PcsBmp, spec.PcsImgName);
     // Black's twin: read when named (judged against White's size, which is
     // Black's); else doubled from Black's picture, now if that is read already,
     // or else by the first turn, so that the twin never needs Black's picture.
     QImage brdBk2x;
     if (spec.CanFlip() && (!spec.BrdImgBk2xName.empty() || !spec.BrdImgBk.isNull())) {
-        brdBk2x = twinOf(spec.BrdImgBk2xName,
-                         spec.BrdImgBk2xName.empty() ? spec.BrdImgBk : WhitesBoard(spec),
-                         spec.BrdImgBkName);
+        brdBk2x =
+            twinOf(spec.BrdImgBk2xName, spec.BrdImgBk2xName.empty() ? spec.BrdImgBk : spec.BrdImgWt,
+                   spec.BrdImgBkName);
     }
-    QImage save2x(2 * spec.geo.SqrSize, 2 * spec.geo.SqrSize, QImage::Format_RGB32);
-    if (save2x.isNull()) throw KivoError(Sj("2倍の絵のためのメモリが足りません"));
-    save2x.fill(Qt::white);
     spec.BrdImgWt2x = std::move(brdWt2x);
     spec.BrdImgBk2x = std::move(brdBk2x);
-    spec.SaveBmp2x = std::move(save2x);
-    spec.BrdBmp2x = spec.geo.Flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;
     spec.PcsBmp2x = std::move(pcs2x);
 }
 
 void LoadBrdImgBk(ImgSpec& spec) {
     if (!spec.CanFlip() || !spec.BrdImgBk.isNull()) return;
     QImage bk = ReadPicture(spec.PictureDir, spec.BrdImgBkName, true);
-    if (bk.size() != WhitesBoard(spec).size()) throw BkSizeDiffers(spec);
+    if (bk.size() != spec.BrdImgWt.size()) throw BkSizeDiffers(spec);
     spec.BrdImgBk = std::move(bk);
 }
 
@@ -340,14 +327,6 @@ void SetFlipped(ImgSpec& spec, bool flipped) {
             spec.BrdImgBk2x = spec.BrdImgBk.scaled(spec.BrdImgBk.size() * 2);
     }
     spec.geo.Flipped = flipped;
-    if (flipped) {
-        spec.BrdImgWt = std::move(spec.BrdBmp);
-        spec.BrdBmp = spec.BrdImgBk;
-    } else {
-        spec.BrdBmp = std::move(spec.BrdImgWt);
-        spec.BrdImgWt = QImage();
-    }
-    if (spec.HasTwin()) spec.BrdBmp2x = flipped ? spec.BrdImgBk2x : spec.BrdImgWt2x;
 }
 
 } // namespace kivo

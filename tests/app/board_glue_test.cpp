@@ -17,13 +17,12 @@ using test::AppHarness;
 // sheet cell a colour of its own (code, shade) with a darker first pixel row.
 ImgSpec Synthetic(int sqr, int a8Left, int a8Top, int width, int height) {
     ImgSpec spec;
-    spec.BrdBmp = QImage(width, height, QImage::Format_RGB32);
-    spec.BrdBmp.fill(qRgb(200, 160, 100));
+    spec.BrdImgWt = QImage(width, height, QImage::Format_RGB32);
+    spec.BrdImgWt.fill(qRgb(200, 160, 100));
     spec.PcsBmp = QImage(13 * sqr, 2 * sqr, QImage::Format_RGB32);
     for (int y = 0; y < 2 * sqr; ++y)
         for (int x = 0; x < 13 * sqr; ++x)
             spec.PcsBmp.setPixel(x, y, qRgb(x / sqr * 19, y / sqr ? 60 : 250, y % sqr ? 255 : 128));
-    spec.SaveBmp = QImage(sqr, sqr, QImage::Format_RGB32);
     spec.geo = MakeGeometry(sqr, a8Left, a8Top, width, height);
     return spec;
 }
@@ -90,7 +89,7 @@ TEST(WindowDrawing, BoardAndPieceBoxReachTheScreen) {
 
     // The creation handler composed the board; the canvas holds it at the origin.
     const QImage& canvas = form.WindowCanvas().Image();
-    EXPECT_EQ(canvas.copy(0, 0, 296, 304), spec.BrdBmp);
+    EXPECT_EQ(canvas.copy(0, 0, 296, 304), h.ctx.board.BrdBmp);
     h.ShowAndActivate();
     // Shown: the piece box is there too, white king top left, black pawn bottom right.
     EXPECT_EQ(canvas.pixel(box.Left + 5, box.Top + 5), spec.PcsBmp.pixel(12 * 32 + 5, 5));
@@ -105,7 +104,8 @@ TEST(WindowDrawing, BoardAndPieceBoxReachTheScreen) {
     form.GetEditor().Load(moved);
     const Point e4 = SqrLoc(spec.geo, SqrName2Index("e4"));
     const QRgb lightKing = spec.PcsBmp.pixel(12 * 32 + 3, 3);
-    EXPECT_EQ(spec.BrdBmp.pixel(e4.x + 3, e4.y + 3), lightKing);
+    EXPECT_EQ(h.ctx.board.BrdBmp.pixel(e4.x + 3, e4.y + 3), lightKing);
+    EXPECT_EQ(spec.BrdImgWt.pixel(e4.x + 3, e4.y + 3), qRgb(200, 160, 100)) << "read, not drawn on";
     EXPECT_EQ(canvas.pixel(e4.x + 3, e4.y + 3), lightKing);
     QTest::qWait(50);
     const QImage shown = form.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -60,7 +60,7 @@ protected:
     // `under` with the board picture as it is composed now.
     QImage WithBoard(const QImage& under) {
         QImage out = under.copy();
-        const QImage& brd = ctx.imgSpec.BrdBmp;
+        const QImage& brd = ctx.board.BrdBmp;
         for (int y = 0; y < brd.height(); ++y)
             for (int x = 0; x < brd.width(); ++x) out.setPixel(x, y, brd.pixel(x, y));
         return out;

@@ -332,9 +332,9 @@ TEST_F(SaveTest, SavedPictureIsTheBoardAsAGifAndTheNameCountsOn) {
     Save();
     const QImage back(QString::fromStdString(out.Path() + "ChDiag0001.gif"), "GIF");
     ASSERT_FALSE(back.isNull());
-    EXPECT_EQ(back.size(), ctx.imgSpec.BrdBmp.size());
+    EXPECT_EQ(back.size(), ctx.board.BrdBmp.size());
     // The saved picture is the board as drawn (exactly, when it has few colours).
-    const IndexedImage expected = ReduceColours(ctx.imgSpec.BrdBmp);
+    const IndexedImage expected = ReduceColours(ctx.board.BrdBmp);
     const QImage back32 = back.convertToFormat(QImage::Format_RGB32);
     int differing = 0;
     for (int y = 0; y < back32.height(); ++y)
@@ -345,7 +345,7 @@ TEST_F(SaveTest, SavedPictureIsTheBoardAsAGifAndTheNameCountsOn) {
                     .palette[expected.indices[static_cast<std::size_t>(y * back32.width() + x)]];
     EXPECT_EQ(differing, 0);
     if (expected.exact) {
-        EXPECT_EQ(back32, ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(back32, ctx.board.BrdBmp.convertToFormat(QImage::Format_RGB32));
     }
 
     EXPECT_EQ(ctx.LstFGName, "ChDiag0001");
@@ -526,8 +526,8 @@ TEST_F(SaveTest, PngFilterWritesTheBoardLosslesslyAndSharesTheNumbering) {
     // Lossless: the board exactly; and the GIF of the same board decodes to the same
     // pixels (the shipped pictures have few colours).
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
-              ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32));
-    ASSERT_TRUE(ReduceColours(ctx.imgSpec.BrdBmp).exact);
+              ctx.board.BrdBmp.convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(ReduceColours(ctx.board.BrdBmp).exact);
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), gif.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(ctx.LstFGName, "ChDiag0002");
 
@@ -561,13 +561,13 @@ TEST_F(SaveTest, LargeFiltersWriteTheTwinBoard) {
         fake.saveDialog.answer = out.Path() + "big";
         Save();
         ASSERT_TRUE(ctx.imgSpec.HasTwin());
-        const QImage large = ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(large.size(), ctx.imgSpec.BrdBmp.size() * 2);
+        const QImage large = ctx.board.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(large.size(), ctx.board.BrdBmp.size() * 2);
         const QImage back(QString::fromStdString(out.Path() + c.name), c.format);
         // The twin's pixels: the board drawn from the 64-pixel pictures, not enlarged.
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), GifPixels(large));
         EXPECT_NE(back.convertToFormat(QImage::Format_RGB32),
-                  ctx.imgSpec.BrdBmp.scaled(large.size()).convertToFormat(QImage::Format_RGB32));
+                  ctx.board.BrdBmp.scaled(large.size()).convertToFormat(QImage::Format_RGB32));
     }
     // The twin board follows the position as the normal one does.
     Form().BtnIniArryClick();
@@ -576,13 +576,13 @@ TEST_F(SaveTest, LargeFiltersWriteTheTwinBoard) {
     Save();
     const QImage start(QString::fromStdString(out.Path() + "start.png"), "PNG");
     EXPECT_EQ(start.convertToFormat(QImage::Format_RGB32),
-              ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32));
+              ctx.board.BrdBmp2x.convertToFormat(QImage::Format_RGB32));
     EXPECT_NE(start.convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(out.Path() + "big.png"), "PNG")
                   .convertToFormat(QImage::Format_RGB32));
     // The clipboard keeps the normal size.
     Controls().miCopyImg->trigger();
-    EXPECT_EQ(fake.clipboard.image.size(), ctx.imgSpec.BrdBmp.size());
+    EXPECT_EQ(fake.clipboard.image.size(), ctx.board.BrdBmp.size());
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
@@ -600,7 +600,7 @@ TEST_F(SaveTest, FailedPngIsReportedAndLeavesNothingBehind) {
     test::WriteFile(png, "old");
     fake.saveDialog.answer = png;
     Save();
-    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), ctx.imgSpec.BrdBmp.size());
+    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), ctx.board.BrdBmp.size());
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(out.Path())) ++files;
     EXPECT_EQ(files, 1);
@@ -615,7 +615,7 @@ TEST_F(FilesTest, CopyImagePutsTheGifPixelsOnTheClipboard) {
     EXPECT_FALSE(fake.clipboard.text.has_value()); // the picture replaces the text
     ASSERT_FALSE(fake.clipboard.image.isNull());
     test::TempDir dir;
-    WriteGif(ctx.imgSpec.BrdBmp, dir.Path() + "b.gif");
+    WriteGif(ctx.board.BrdBmp, dir.Path() + "b.gif");
     const QImage gif(QString::fromStdString(dir.Path() + "b.gif"), "GIF");
     EXPECT_EQ(fake.clipboard.image.convertToFormat(QImage::Format_RGB32),
               gif.convertToFormat(QImage::Format_RGB32));

@@ -81,7 +81,7 @@ TEST_F(Flip, ScreenAndEveryPictureShowTheBoardFromBlacksSide) {
     Form().PasteFENText(Sicilian);
     Turn();
     const QImage want = ExpectedTurned();
-    EXPECT_EQ(ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32), want);
+    EXPECT_EQ(ctx.board.BrdBmp.convertToFormat(QImage::Format_RGB32), want);
     const Rect& r = geo().BrdImgRect;
     EXPECT_EQ(Form().WindowCanvas().Image().copy(0, 0, r.Width(), r.Height()), want);
     // The clipboard and the GIF file.
@@ -103,8 +103,8 @@ TEST_F(Flip, ScreenAndEveryPictureShowTheBoardFromBlacksSide) {
         QImage(QString::fromStdString(ctx.imgSpec.PictureDir + ctx.imgSpec.BrdImgName))
             .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(white.isNull());
-    EXPECT_EQ(ctx.imgSpec.BrdBmp.copy(0, 0, 10, 10), white.copy(0, 0, 10, 10));
-    EXPECT_NE(ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32), want);
+    EXPECT_EQ(ctx.board.BrdBmp.copy(0, 0, 10, 10), white.copy(0, 0, 10, 10));
+    EXPECT_NE(ctx.board.BrdBmp.convertToFormat(QImage::Format_RGB32), want);
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(Flip, ViewIsRememberedAcrossRestarts) {
     CreateForm(); // the next start
     EXPECT_TRUE(Form().Flipped());
     EXPECT_TRUE(Controls().miFlipBoard->isChecked());
-    EXPECT_EQ(ctx.imgSpec.BrdBmp.convertToFormat(QImage::Format_RGB32), ExpectedTurned());
+    EXPECT_EQ(ctx.board.BrdBmp.convertToFormat(QImage::Format_RGB32), ExpectedTurned());
     Turn();
     EXPECT_NE(test::ReadFile(PrefsDir() + "Options.dta").find("Flipped=0\r\n"), std::string::npos);
 }
@@ -216,10 +216,10 @@ TEST_F(FlipWithoutPicture, CommandIsDisabledAndSaysWhy) {
     EXPECT_TRUE(flip->toolTip().contains(QStringLiteral("BrdImgBk")))
         << flip->toolTip().toStdString();
     EXPECT_TRUE(Controls().mView->toolTipsVisible());
-    const QImage before = ctx.imgSpec.BrdBmp.copy();
+    const QImage before = ctx.board.BrdBmp.copy();
     Form().miFlipBoardClick();
     EXPECT_FALSE(Form().Flipped());
-    EXPECT_EQ(ctx.imgSpec.BrdBmp, before);
+    EXPECT_EQ(ctx.board.BrdBmp, before);
     // The stored choice waits for a set that can turn.
     EXPECT_TRUE(ctx.options.GetBool("Flipped", false));
 }
@@ -257,8 +257,8 @@ TEST_F(FlipPictureGoneBad, TheTurnAtStartUpIsReportedAndTheWindowComesUpFromWhit
     EXPECT_FALSE(Controls().miFlipBoard->isChecked());
     EXPECT_TRUE(Controls().miFlipBoard->isEnabled());
     // The board is drawn, the panel and the counts filled in, as on any start.
-    EXPECT_NE(ctx.imgSpec.BrdBmp, QImage(QString::fromStdString(PrefsDir() + "board.bmp"))
-                                      .convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(ctx.board.BrdBmp, QImage(QString::fromStdString(PrefsDir() + "board.bmp"))
+                                    .convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(Controls().SttTxtNumWt->text(), QStringLiteral("16"));
     // The choice stays for the next start.
     EXPECT_TRUE(ctx.options.GetBool("Flipped", false));
@@ -266,7 +266,7 @@ TEST_F(FlipPictureGoneBad, TheTurnAtStartUpIsReportedAndTheWindowComesUpFromWhit
 
 TEST_F(FlipPictureGoneBad, TheTurnCommandReportsItAndTurnsOnceThePictureIsBack) {
     CreateForm();
-    const QImage before = ctx.imgSpec.BrdBmp.copy();
+    const QImage before = ctx.board.BrdBmp.copy();
     const struct {
         const char* what;
         std::function<void()> spoil;
@@ -289,7 +289,7 @@ TEST_F(FlipPictureGoneBad, TheTurnCommandReportsItAndTurnsOnceThePictureIsBack) 
         EXPECT_EQ(Errors(), std::vector<std::string>{ErrorReportText(Sj(c.message))});
         EXPECT_FALSE(Form().Flipped());
         EXPECT_FALSE(Controls().miFlipBoard->isChecked());
-        EXPECT_EQ(ctx.imgSpec.BrdBmp, before);
+        EXPECT_EQ(ctx.board.BrdBmp, before);
         EXPECT_FALSE(ctx.options.GetBool("Flipped", false));
     }
     std::filesystem::remove(Bk());

@@ -22,15 +22,20 @@ const QRgb Background = qRgb(1, 2, 3);
 
 ImgSpec TinySpec() {
     ImgSpec spec;
-    spec.BrdBmp = QImage(40, 36, QImage::Format_RGB32);
+    spec.BrdImgWt = QImage(40, 36, QImage::Format_RGB32);
     for (int y = 0; y < 36; ++y)
-        for (int x = 0; x < 40; ++x) spec.BrdBmp.setPixel(x, y, FramePixel(x, y));
+        for (int x = 0; x < 40; ++x) spec.BrdImgWt.setPixel(x, y, FramePixel(x, y));
     spec.PcsBmp = QImage(13 * S, 2 * S, QImage::Format_RGB32);
     for (int y = 0; y < 2 * S; ++y)
         for (int x = 0; x < 13 * S; ++x) spec.PcsBmp.setPixel(x, y, SheetPixel(x, y));
-    spec.SaveBmp = QImage(S, S, QImage::Format_RGB32);
     spec.geo = MakeGeometry(S, A8Left, A8Top, 40, 36);
     return spec;
+}
+
+ComposedBoard Composed(const ImgSpec& spec) {
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
+    return board;
 }
 
 Canvas WindowFor(const ImgSpec& spec) {
@@ -67,55 +72,59 @@ bool SqDark(int f, int k) {
 
 TEST(Drawing, InitialPositionEachPieceOnItsSquaresShade) {
     ImgSpec spec = TinySpec();
-    InnerDrawBrd(spec, IniLnrBrd);
+    ComposedBoard board = Composed(spec);
+    InnerDrawBrd(board, spec, IniLnrBrd);
     // The corners by name.
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(0), SqY(7), BkRook, false));  // a8 light
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(7), SqY(0), WtRook, false));  // h1 light
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(0), SqY(0), WtRook, true));   // a1 dark
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(7), SqY(7), BkRook, true));   // h8 dark
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(4), SqY(0), WtKing, true));   // e1 dark
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(3), SqY(0), WtQueen, false)); // d1 light
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(3), SqY(7), BkQueen, true));  // d8 dark
-    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(4), SqY(7), BkKing, false));  // e8 light
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(0), SqY(7), BkRook, false));  // a8 light
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(7), SqY(0), WtRook, false));  // h1 light
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(0), SqY(0), WtRook, true));   // a1 dark
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(7), SqY(7), BkRook, true));   // h8 dark
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(4), SqY(0), WtKing, true));   // e1 dark
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(3), SqY(0), WtQueen, false)); // d1 light
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(3), SqY(7), BkQueen, true));  // d8 dark
+    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(4), SqY(7), BkKing, false));  // e8 light
     // Every square, empty ones included.
     for (int k = 0; k < 8; ++k)
         for (int f = 0; f < 8; ++f)
             EXPECT_TRUE(
-                ShowsCell(spec.BrdBmp, SqX(f), SqY(k), IniLnrBrd[SqrOf(f, k)], SqDark(f, k)));
+                ShowsCell(board.BrdBmp, SqX(f), SqY(k), IniLnrBrd[SqrOf(f, k)], SqDark(f, k)));
 }
 
 TEST(Drawing, FrameOutsideTheSquaresIsNeverTouched) {
     for (bool empty : {false, true}) {
         ImgSpec spec = TinySpec();
+        ComposedBoard board = Composed(spec);
         LnrBrdT brd = IniLnrBrd;
         if (empty) ClearBoard(brd);
-        InnerDrawBrd(spec, brd);
+        InnerDrawBrd(board, spec, brd);
+        EXPECT_EQ(spec.BrdImgWt, TinySpec().BrdImgWt) << "the picture read stays as read";
         const Rect& b = spec.geo.BrdRect;
         for (int y = 0; y < 36; ++y)
             for (int x = 0; x < 40; ++x)
                 if (!b.Contains(x, y)) {
-                    ASSERT_EQ(spec.BrdBmp.pixel(x, y), FramePixel(x, y));
+                    ASSERT_EQ(board.BrdBmp.pixel(x, y), FramePixel(x, y));
                 }
         if (empty) {
             for (int k = 0; k < 8; ++k)
                 for (int f = 0; f < 8; ++f)
-                    EXPECT_TRUE(ShowsCell(spec.BrdBmp, SqX(f), SqY(k), PcEmpty, SqDark(f, k)));
+                    EXPECT_TRUE(ShowsCell(board.BrdBmp, SqX(f), SqY(k), PcEmpty, SqDark(f, k)));
         }
     }
 }
 
 TEST(Drawing, DrawTheBrdCopiesTheWholePictureToTheWindow) {
     ImgSpec spec = TinySpec();
+    ComposedBoard board = Composed(spec);
     Canvas canvas = WindowFor(spec);
     LnrBrdT brd = IniLnrBrd;
     brd[SqrName2Index("e4")] = WtKnight;
-    DrawTheBrd(canvas, spec, brd);
+    DrawTheBrd(canvas, board, spec, brd);
     EXPECT_EQ(canvas.TakeDirty(), QRect(0, 0, 40, 36));
     EXPECT_TRUE(canvas.TakeDirty().isEmpty());
     const QImage& img = canvas.Image();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            const QRgb want = (x < 40 && y < 36) ? spec.BrdBmp.pixel(x, y) : Background;
+            const QRgb want = (x < 40 && y < 36) ? board.BrdBmp.pixel(x, y) : Background;
             ASSERT_EQ(img.pixel(x, y), want) << x << ", " << y;
         }
     EXPECT_TRUE(ShowsCell(img, SqX(4), SqY(3), WtKnight, false)); // e4 is light
@@ -123,6 +132,7 @@ TEST(Drawing, DrawTheBrdCopiesTheWholePictureToTheWindow) {
 
 TEST(Drawing, PieceBox) {
     ImgSpec spec = TinySpec();
+    ComposedBoard board = Composed(spec);
     Canvas canvas = WindowFor(spec);
     const Rect box = spec.geo.PcsBoxRect; // (54, 56, 61, 75)
     ASSERT_EQ(box, (Rect{54, 56, 61, 75}));
@@ -238,8 +248,9 @@ TEST(Canvas, AndCopyAndClipping) {
 
 TEST(Drawing, DragImageIsAndedAndRevertRestoresExactly) {
     ImgSpec spec = TinySpec();
+    ComposedBoard board = Composed(spec);
     Canvas canvas = WindowFor(spec);
-    DrawTheBrd(canvas, spec, IniLnrBrd);
+    DrawTheBrd(canvas, board, spec, IniLnrBrd);
     DrawPcsBox(canvas, spec);
     const QImage before = canvas.Image().copy();
     const Rect pcRect = PcCellRect(spec.geo, WtQueen, false);
@@ -248,7 +259,7 @@ TEST(Drawing, DragImageIsAndedAndRevertRestoresExactly) {
     for (auto [x, y] : places) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
         Rect dragRect;
-        SavePixels(canvas, spec, dragRect, x, y);
+        SavePixels(canvas, board, spec, dragRect, x, y);
         EXPECT_EQ(dragRect, (Rect{x, y, x + S, y + S}));
         DrawDragging(canvas, spec, dragRect, pcRect);
         EXPECT_EQ(canvas.Mode, CopyMode::SrcCopy);
@@ -259,13 +270,14 @@ TEST(Drawing, DragImageIsAndedAndRevertRestoresExactly) {
                     before.pixel(x + i, y + j) & spec.PcsBmp.pixel(pcRect.Left + i, j);
                 EXPECT_EQ(canvas.Image().pixel(x + i, y + j), want | 0xFF000000u);
             }
-        RevertPixels(canvas, spec, dragRect);
+        RevertPixels(canvas, board, spec, dragRect);
         ASSERT_EQ(canvas.Image(), before);
     }
     // The board picture itself is never touched by a drag.
-    ImgSpec fresh = TinySpec();
-    InnerDrawBrd(fresh, IniLnrBrd);
-    EXPECT_EQ(spec.BrdBmp, fresh.BrdBmp);
+    const ImgSpec fresh = TinySpec();
+    ComposedBoard freshBoard = Composed(fresh);
+    InnerDrawBrd(freshBoard, fresh, IniLnrBrd);
+    EXPECT_EQ(board.BrdBmp, freshBoard.BrdBmp);
 }
 
 // The twin canvas at twice the resolution: drawn from the twin pictures where
@@ -282,22 +294,23 @@ TEST(Canvas, TwinFollowsEveryDrawingFromTheTwinPictures) {
     spec.PcsBmp2x = QImage(26 * S, 4 * S, QImage::Format_RGB32);
     for (int y = 0; y < 4 * S; ++y)
         for (int x = 0; x < 26 * S; ++x) spec.PcsBmp2x.setPixel(x, y, TwinSheetPixel(x, y));
-    spec.BrdBmp2x = QImage(80, 72, QImage::Format_RGB32);
+    spec.BrdImgWt2x = QImage(80, 72, QImage::Format_RGB32);
     for (int y = 0; y < 72; ++y)
-        for (int x = 0; x < 80; ++x) spec.BrdBmp2x.setPixel(x, y, TwinFramePixel(x, y));
-    spec.SaveBmp2x = QImage(2 * S, 2 * S, QImage::Format_RGB32);
+        for (int x = 0; x < 80; ++x) spec.BrdImgWt2x.setPixel(x, y, TwinFramePixel(x, y));
     ASSERT_TRUE(spec.HasTwin());
+    ComposedBoard board = Composed(spec);
+    ASSERT_TRUE(board.HasTwin());
 
     Canvas canvas = WindowFor(spec);
     canvas.EnableTwin(true);
     ASSERT_EQ(canvas.Twin().size(), canvas.Image().size() * 2);
     EXPECT_EQ(canvas.Twin().pixel(5, 5), Background | 0xFF000000u); // doubled from the canvas
-    DrawTheBrd(canvas, spec, IniLnrBrd);
+    DrawTheBrd(canvas, board, spec, IniLnrBrd);
     DrawPcsBox(canvas, spec);
     const QImage& twin = canvas.Twin();
 
     // The board: the twin picture, its squares composed from the twin sheet.
-    EXPECT_EQ(twin.copy(0, 0, 80, 72), spec.BrdBmp2x);
+    EXPECT_EQ(twin.copy(0, 0, 80, 72), board.BrdBmp2x);
     EXPECT_EQ(twin.pixel(0, 0), TwinFramePixel(0, 0));
     const int e1x = 2 * SqX(4), e1y = 2 * SqY(0); // white king on a dark square
     for (int j = 0; j < 2 * S; ++j)
@@ -318,7 +331,7 @@ TEST(Canvas, TwinFollowsEveryDrawingFromTheTwinPictures) {
     for (auto [x, y] : {std::pair{10, 11}, {-2, -1}, {52, 54}}) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
         Rect dragRect;
-        SavePixels(canvas, spec, dragRect, x, y);
+        SavePixels(canvas, board, spec, dragRect, x, y);
         DrawDragging(canvas, spec, dragRect, pcRect);
         for (int j = 0; j < 2 * S; ++j)
             for (int i = 0; i < 2 * S; ++i) {
@@ -327,7 +340,7 @@ TEST(Canvas, TwinFollowsEveryDrawingFromTheTwinPictures) {
                     before.pixel(2 * x + i, 2 * y + j) & TwinSheetPixel(2 * pcRect.Left + i, j);
                 ASSERT_EQ(canvas.Twin().pixel(2 * x + i, 2 * y + j), want | 0xFF000000u);
             }
-        RevertPixels(canvas, spec, dragRect);
+        RevertPixels(canvas, board, spec, dragRect);
         ASSERT_EQ(canvas.Twin(), before);
     }
 

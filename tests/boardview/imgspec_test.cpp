@@ -1,3 +1,4 @@
+#include "boardview/drawing.h"
 #include "boardview/imgspec.h"
 #include "bytetext/cp932.h"
 #include "bytetext/errors.h"
@@ -73,13 +74,19 @@ TEST(ImgSpec, ReadsTheProgramFolderSet) {
     EXPECT_EQ(spec.geo.BrdRect, (Rect{20, 24, 276, 280}));
     EXPECT_EQ(spec.geo.BrdImgRect, (Rect{0, 0, 296, 304}));
     EXPECT_EQ(spec.geo.PcsBoxRect, (Rect{310, 56, 375, 249}));
-    EXPECT_EQ(spec.BrdBmp.format(), QImage::Format_RGB32);
+    EXPECT_EQ(spec.BrdImgWt.format(), QImage::Format_RGB32);
     EXPECT_EQ(spec.PcsBmp.format(), QImage::Format_RGB32);
-    EXPECT_EQ(spec.SaveBmp.format(), QImage::Format_RGB32);
-    EXPECT_EQ(spec.SaveBmp.size(), QSize(32, 32));
     EXPECT_EQ(spec.PcsBmp.size(), QSize(416, 64));
-    EXPECT_EQ(spec.BrdBmp.pixel(5, 7), qRgb(5, 7, 77));
-    EXPECT_EQ(spec.BrdBmp.pixel(250, 300), qRgb(250, 300 & 0xFF, 77));
+    EXPECT_EQ(spec.BrdImgWt.pixel(5, 7), qRgb(5, 7, 77));
+    EXPECT_EQ(spec.BrdImgWt.pixel(250, 300), qRgb(250, 300 & 0xFF, 77));
+    // The board drawn from it starts as the picture, with a white square for the drag.
+    ComposedBoard board;
+    StartComposedBoard(board, spec);
+    EXPECT_EQ(board.BrdBmp, spec.BrdImgWt);
+    EXPECT_EQ(board.SaveBmp.format(), QImage::Format_RGB32);
+    EXPECT_EQ(board.SaveBmp.size(), QSize(32, 32));
+    EXPECT_EQ(board.SaveBmp.pixel(31, 31), qRgb(255, 255, 255));
+    EXPECT_FALSE(board.HasTwin());
 }
 
 TEST(ImgSpec, PreferencesFolderWinsAndHoldsThePictures) {
@@ -250,9 +257,9 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         WriteFile(f.exe + "ImgSpec.txt", spec(nullptr));
         const ImgSpec s = ReadImgSpec(f.prefs, f.exe);
         EXPECT_FALSE(s.CanFlip());
-        EXPECT_EQ(s.BrdBmp, QImage(QString::fromStdString(f.exe + "brd.bmp"))
-                                .convertToFormat(QImage::Format_RGB32));
-        EXPECT_TRUE(s.BrdImgWt.isNull()) << "White's picture is held once, as BrdBmp";
+        EXPECT_EQ(s.BrdImgWt, QImage(QString::fromStdString(f.exe + "brd.bmp"))
+                                  .convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(&s.BoardPicture(), &s.BrdImgWt);
     }
     {
         Folders f;
@@ -262,17 +269,24 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         ImgSpec s = ReadImgSpec(f.prefs, f.exe);
         ASSERT_TRUE(s.CanFlip());
         EXPECT_TRUE(s.BrdImgBk.isNull()) << "judged with the set, read at the first turn";
-        const QImage white = s.BrdBmp;
+        const QImage white = s.BrdImgWt;
+        ComposedBoard board;
+        StartComposedBoard(board, s);
+        InnerDrawBrd(board, s, IniLnrBrd);
         SetFlipped(s, true);
         EXPECT_TRUE(s.geo.Flipped);
-        EXPECT_EQ(
-            s.BrdImgBk,
-            QImage(QString::fromStdString(f.exe + "bk.bmp")).convertToFormat(QImage::Format_RGB32));
-        EXPECT_EQ(s.BrdBmp, s.BrdImgBk);
-        EXPECT_EQ(s.BrdImgWt, white) << "set aside while the board is turned";
+        const QImage black =
+            QImage(QString::fromStdString(f.exe + "bk.bmp")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(s.BrdImgBk, black);
+        EXPECT_EQ(s.BoardPicture(), black);
+        // Drawing never writes into the pictures read.
+        EXPECT_EQ(s.BrdImgWt, white);
+        StartComposedBoard(board, s);
+        EXPECT_EQ(board.BrdBmp, black);
         SetFlipped(s, false);
-        EXPECT_EQ(s.BrdBmp, white);
-        EXPECT_TRUE(s.BrdImgWt.isNull());
+        EXPECT_EQ(s.BoardPicture(), white);
+        StartComposedBoard(board, s);
+        EXPECT_EQ(board.BrdBmp, white);
     }
     {
         // Gone bad after the start: the turn throws and leaves the set as it was.
@@ -281,7 +295,7 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         WriteBmp(f.exe + "bk.bmp", 296, 304);
         WriteFile(f.exe + "ImgSpec.txt", spec("BrdImgBk=bk.bmp"));
         ImgSpec s = ReadImgSpec(f.prefs, f.exe);
-        const QImage white = s.BrdBmp;
+        const QImage white = s.BrdImgWt;
         WriteBmp(f.exe + "bk.bmp", 296, 303);
         try {
             SetFlipped(s, true);
@@ -291,7 +305,7 @@ TEST(ImgSpec, BoardPictureForBlacksSideIsOptionalAndMustFit) {
         }
         EXPECT_FALSE(s.geo.Flipped);
         EXPECT_TRUE(s.BrdImgBk.isNull());
-        EXPECT_EQ(s.BrdBmp, white);
+        EXPECT_EQ(s.BoardPicture(), white);
     }
     const struct {
         const char* line;
@@ -353,10 +367,13 @@ TEST(ImgSpec, TwinIsReadWhenAskedForAndAllOrNothing) {
         EXPECT_EQ(s.PcsBmp2x.pixel(100, 50), qRgb(100, 50, 77));
         EXPECT_EQ(s.BrdImgWt2x.size(), QSize(592, 608));
         EXPECT_EQ(s.BrdImgWt2x.pixel(7, 9), s.BrdImgWt.pixel(3, 4));
-        EXPECT_EQ(s.BrdBmp2x, s.BrdImgBk2x);
-        EXPECT_EQ(s.SaveBmp2x.size(), QSize(64, 64));
+        ComposedBoard board;
+        StartComposedBoard(board, s);
+        EXPECT_EQ(board.BrdBmp2x, s.BrdImgBk2x);
+        EXPECT_EQ(board.SaveBmp2x.size(), QSize(64, 64));
         SetFlipped(s, false);
-        EXPECT_EQ(s.BrdBmp2x, s.BrdImgWt2x);
+        StartComposedBoard(board, s);
+        EXPECT_EQ(board.BrdBmp2x, s.BrdImgWt2x);
     }
     {
         // Read before the first turn, the twin does without Black's picture (even
@@ -368,12 +385,12 @@ TEST(ImgSpec, TwinIsReadWhenAskedForAndAllOrNothing) {
         ASSERT_TRUE(s.HasTwin());
         EXPECT_TRUE(s.BrdImgBk.isNull());
         EXPECT_TRUE(s.BrdImgBk2x.isNull());
-        EXPECT_EQ(s.BrdBmp2x, s.BrdImgWt2x);
+        EXPECT_EQ(s.BoardPicture2x(), s.BrdImgWt2x);
         std::filesystem::rename(f->exe + "bk.kept", f->exe + "bk.bmp");
         SetFlipped(s, true);
         ASSERT_FALSE(s.BrdImgBk.isNull());
         EXPECT_EQ(s.BrdImgBk2x, s.BrdImgBk.scaled(s.BrdImgBk.size() * 2));
-        EXPECT_EQ(s.BrdBmp2x, s.BrdImgBk2x);
+        EXPECT_EQ(s.BoardPicture2x(), s.BrdImgBk2x);
     }
     const struct {
         const char* line;
@@ -394,8 +411,8 @@ TEST(ImgSpec, TwinIsReadWhenAskedForAndAllOrNothing) {
             EXPECT_EQ(e.Text(), Sj(c.message));
         }
         EXPECT_FALSE(s.HasTwin());
-        EXPECT_TRUE(s.BrdBmp2x.isNull());
         EXPECT_TRUE(s.BrdImgWt2x.isNull());
+        EXPECT_TRUE(s.PcsBmp2x.isNull());
     }
 }
 
@@ -421,7 +438,7 @@ TEST(ImgSpec, PictureNamesWithFoldersAndDoubleByteCharacters) {
                   Sj("BrdImg=") + Sj(c.brdImg) + "\r\n" +
                       SpecText({"PcsImg=pcs.bmp", "SqrSize=8", "a8Left=0", "a8Top=0"}));
         const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
-        EXPECT_EQ(spec.BrdBmp.size(), QSize(300, 310));
+        EXPECT_EQ(spec.BrdImgWt.size(), QSize(300, 310));
     }
 }
 
@@ -472,9 +489,9 @@ TEST(ImgSpec, PaletteAndTopDownPicturesLoadAsRgb32) {
     WriteFile(f.exe + "ImgSpec.txt", SpecText({"BrdImg=brd.bmp", "PcsImg=pcs.bmp", "SqrSize=32",
                                                "a8Left=20", "a8Top=24"}));
     const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
-    EXPECT_EQ(spec.BrdBmp.format(), QImage::Format_RGB32);
-    EXPECT_EQ(spec.BrdBmp.pixel(3, 4), qRgb(10, 20, 30));
-    EXPECT_EQ(spec.BrdBmp.pixel(4, 4), qRgb(200, 100, 50));
+    EXPECT_EQ(spec.BrdImgWt.format(), QImage::Format_RGB32);
+    EXPECT_EQ(spec.BrdImgWt.pixel(3, 4), qRgb(10, 20, 30));
+    EXPECT_EQ(spec.BrdImgWt.pixel(4, 4), qRgb(200, 100, 50));
     EXPECT_EQ(spec.PcsBmp.format(), QImage::Format_RGB32);
     EXPECT_EQ(spec.PcsBmp.pixel(7, 2), qRgb(7, 2, 77));
     EXPECT_EQ(spec.PcsBmp.pixel(300, 60), qRgb(300 & 0xFF, 60, 77));
@@ -506,9 +523,9 @@ TEST(ImgSpec, Rgb24PicturesAsTheLoaderReadsThem) {
             QImageReader reader(QString::fromStdString(f.exe + "brd.bmp"), "bmp");
             const QImage loaded = reader.read().convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(loaded.isNull());
-            EXPECT_EQ(spec.BrdBmp.format(), QImage::Format_RGB32);
-            EXPECT_EQ(spec.BrdBmp, loaded);
-            EXPECT_EQ(spec.BrdBmp, board);
+            EXPECT_EQ(spec.BrdImgWt.format(), QImage::Format_RGB32);
+            EXPECT_EQ(spec.BrdImgWt, loaded);
+            EXPECT_EQ(spec.BrdImgWt, board);
         }
     }
 }
@@ -605,12 +622,12 @@ TEST(ImgSpec, RleGapsTakeColourIndexZero) {
                   BmpHeader(8, 4, c.bits, c.compression, std::uint32_t(c.codes.size()), {c0, c1}) +
                       c.codes);
         const ImgSpec spec = ReadImgSpec(f.prefs, f.exe);
-        ASSERT_EQ(spec.BrdBmp.size(), QSize(8, 4));
+        ASSERT_EQ(spec.BrdImgWt.size(), QSize(8, 4));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) {
                 const bool one = std::find(c.written.begin(), c.written.end(),
                                            std::make_pair(x, y)) != c.written.end();
-                EXPECT_EQ(spec.BrdBmp.pixel(x, y), QRgb(0xFF000000 | (one ? c1 : c0)))
+                EXPECT_EQ(spec.BrdImgWt.pixel(x, y), QRgb(0xFF000000 | (one ? c1 : c0)))
                     << x << "," << y;
             }
     }

@@ -49,7 +49,7 @@ TEST_F(HiDpi, DropFromTheBoxLandsOnE4AndTheBoardIsDrawnFromTheTwin) {
     const QImage screen = Screen();
     ASSERT_EQ(screen.size(), Form().Client()->size() * 2);
     const Rect& r = geo().BrdImgRect;
-    const QImage board2x = ctx.imgSpec.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
+    const QImage board2x = ctx.board.BrdBmp2x.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(screen.copy(0, 0, 2 * r.Width(), 2 * r.Height()), board2x);
     // The knight on e4 is the twin sheet's cell, not the small one enlarged.
     const Point e4 = SqrLoc(geo(), SqrName2Index("e4"));
