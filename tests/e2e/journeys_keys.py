@@ -2,6 +2,10 @@
 the piece box and the status line on the accessibility bus, and an ending set
 up, finished in the settings panel and copied with keys alone."""
 
+import os
+import re
+import subprocess
+
 from journeys import INITIAL, Failure, check, check_equal, wait_until
 from journeys_desktop import A11Y_PROPS, ACCESSIBLE, ScreenReader
 
@@ -61,6 +65,61 @@ class BoardReader(ScreenReader):
         return found[0][0]
 
 
+class Announcements:
+    """The events a screen reader hears: it registers for them with the registry
+    (programs send only what someone listens to) and dbus-monitor writes them down
+    as they pass on the accessibility bus."""
+
+    EVENTS = ("object:state-changed:focused", "object:property-change:accessible-name",
+              "object:property-change:accessible-description", "object:text-changed")
+
+    def __init__(self, session, reader):
+        dbus = reader.dbus
+        bus = dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"])
+        address = str(bus.get_object("org.a11y.Bus", "/org/a11y/bus")
+                      .GetAddress(dbus_interface="org.a11y.Bus"))
+        registry = reader.bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/registry")
+        for event in self.EVENTS:
+            registry.RegisterEvent(event, dbus.Array([], signature="s"), "",
+                                   dbus_interface="org.a11y.atspi.Registry")
+        self.log_path = os.path.join(session.root, "a11y-events.log")
+        self.log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen(
+            ["dbus-monitor", "--address", address,
+             "type='signal',interface='org.a11y.atspi.Event.Object'"],
+            env=session.env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+        session.programs.append(self)  # ended with the session
+
+    def heard(self):
+        """(member, path, the string arguments) of every event so far."""
+        with open(self.log_path, "rb") as f:
+            text = f.read().decode("utf-8", errors="replace")
+        events = []
+        for block in re.split(r"\n(?=signal )", text):
+            head = re.match(r"signal .*?path=([^;]+);.*?member=(\w+)", block)
+            if head:
+                events.append((head[2], head[1], re.findall(r'string "(.*)"', block)))
+        return events
+
+    def wait(self, what, member, paths=None, argument=None):
+        """Waits for an event of `member` on one of `paths` (any object when None)
+        with a string argument that holds `argument`."""
+        def probe():
+            return any(m == member and (paths is None or p in paths)
+                       and (argument is None or any(argument in a for a in args))
+                       for m, p, args in self.heard())
+        wait_until(f"the event {member} of {what}", probe)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+        self.log.close()
+
+    def output(self):
+        return ""
+
+
 def wait_board_with_cursor(k, placement, cursor, timeout=5):
     """Waits until the window shows the board of a placement, pixel for pixel, but
     for the square under the keyboard's cursor, whose frame the screen shows."""
@@ -91,9 +150,11 @@ def screen_reader_board(j):
     F2 the cursor's cell is the focused one; a piece typed renames its cell; the
     piece box is a list 「駒箱」 of twelve named pieces; the status line's FEN is a
     readable text that follows the position, and a warning's full sentence is
-    there to be read."""
+    there to be read. Each change is announced: the focus, the new name, the
+    changed text and the new sentences."""
     s = j.s
     reader = BoardReader(s)
+    heard = Announcements(s, reader)
     k = j.start_window()
     k.wait_board(INITIAL)
     window = kivo_window(reader)
@@ -121,6 +182,7 @@ def screen_reader_board(j):
         return [reader.name(c) for c in reader.children(board)
                 if STATE_FOCUSED in reader.states(c)]
     wait_until("the focused cell e4", lambda: focused_cells() == ["e4 空き"])
+    heard.wait("e4", "StateChanged", paths={cells[36][1]}, argument="focused")
     s.key("Up")
     wait_until("the focused cell e5", lambda: focused_cells() == ["e5 空き"])
 
@@ -130,6 +192,7 @@ def screen_reader_board(j):
     wait_until("the new name of e5",
                lambda: reader.name(reader.cell_at(board, 3, 4)) == "e5 白のポーン")
     check_equal(focused_cells(), ["e5 白のポーン"], "the focused cell after the edit")
+    heard.wait("e5", "PropertyChange", paths={cells[28][1]}, argument="accessible-name")
 
     s.step("the piece box: a list of twelve named pieces")
     box = reader.find(window, "list", "駒箱")
@@ -150,12 +213,18 @@ def screen_reader_board(j):
     wait_board_with_cursor(k, "8/8/8/8/8/8/8/8", "e5")
     wait_until("the FEN of the empty board",
                lambda: reader.text(fen) == "8/8/8/8/8/8/8/8 w - - 0 1")
+    heard.wait("the FEN", "TextChanged", paths={fen[1]},
+               argument="8/8/8/8/8/8/8/8 w - - 0 1")
 
-    def sentences():
+    def warnings():
+        """The objects named 「警告 n 件」 and their sentences."""
         found = reader.find_all(window, lambda role, name: name.startswith("警告 "))
-        return "\n".join(reader.description(ref) for ref, _, _ in found)
-    wait_until("the warnings' sentences",
-               lambda: "白のキングが盤上にありません。" in sentences())
+        return {ref[1]: reader.description(ref) for ref, _, _ in found}
+    wait_until("the warnings' sentences", lambda: any(
+        "白のキングが盤上にありません。" in d for d in warnings().values()))
+    # The bridge announces a new description without its text: the reader asks.
+    heard.wait("the warnings", "PropertyChange", argument="accessible-description",
+               paths={p for p, d in warnings().items() if "白のキング" in d})
     j.quit_by_menu(k)
     check_equal(k.wait_exit(), 0, "exit status")
 
