@@ -28,8 +28,11 @@ bool StatusFenEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool copy = key->matches(QKeySequence::Copy);
+        // Undo and redo are the field's only once something was typed into it.
+        const bool history = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y);
         if ((copy && hasSelectedText()) || key->matches(QKeySequence::SelectAll) ||
-            (!copy && !isReadOnly()))
+            (!copy && !isReadOnly() && (!history || isModified())))
             return QLineEdit::event(event);
         event->ignore(); // the main menu's shortcut runs
         return true;

@@ -24,7 +24,8 @@ namespace kivo {
 
 // A text of the status line: read-only; Ctrl+C copies its selection, and every
 // other shortcut (and Ctrl+C without a selection) goes to the main menu. While the
-// text can be edited, the field keeps its own editing keys (paste, cut, undo).
+// text can be edited, the field keeps its own editing keys (paste, cut; undo and
+// redo once something was typed).
 class StatusFenEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -463,6 +463,33 @@ TEST_F(FenFieldTest, EscapeRestoresTheFenOfThePosition) {
     EXPECT_TRUE(fake.messages.boxes.empty());
 }
 
+// In the field, Ctrl+Z and Ctrl+Y are the menu's undo and redo until something is
+// typed, then the field's own; Ctrl+V pastes into the field.
+TEST_F(FenFieldTest, UndoIsTheMenusUntilSomethingIsTyped) {
+    ShowAndActivate();
+    Controls().BtnClr->click();
+    Form().findChild<QAction*>(QStringLiteral("miEnterFEN"))->trigger();
+    ASSERT_TRUE(Input()->hasFocus());
+    QTest::keyClick(Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Line().Fen(), QString::fromStdString(kIniFen)); // the clearing undone
+    EXPECT_EQ(Input()->text(), QString::fromStdString(kIniFen));
+    QTest::keyClick(Input(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1")); // and redone
+
+    QTest::keyClick(Input(), Qt::Key_End);
+    QTest::keyClicks(Input(), QStringLiteral("x"));
+    QTest::keyClick(Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Input()->text(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1")); // the typing undone
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));    // not the clearing
+
+    fake.clipboard.text = "8/8/8/8/8/8/8/K6k w - - 0 1"; // what the menu's paste would read
+    QGuiApplication::clipboard()->setText(QStringLiteral("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    Input()->selectAll();
+    QTest::keyClick(Input(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Input()->text(), QStringLiteral("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+}
+
 // The menu item reaches the field also when the status line is hidden: the line
 // shows for it, the remembered choice stays.
 TEST_F(FenFieldTest, TheMenuItemShowsAHiddenLine) {
