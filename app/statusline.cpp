@@ -27,13 +27,91 @@ StatusFenEdit::StatusFenEdit(QWidget* parent) : QLineEdit(parent) {
 bool StatusFenEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->matches(QKeySequence::Copy) && hasSelectedText()) ||
-            key->matches(QKeySequence::SelectAll))
+        const bool copy = key->matches(QKeySequence::Copy);
+        // Undo and redo are the field's only once something was typed into it.
+        const bool history = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y);
+        if ((copy && hasSelectedText()) || key->matches(QKeySequence::SelectAll) ||
+            (!copy && !isReadOnly() && (!history || isModified())))
             return QLineEdit::event(event);
         event->ignore(); // the main menu's shortcut runs
         return true;
     }
     return QLineEdit::event(event);
+}
+
+StatusFenInput::StatusFenInput(QWidget* parent) : StatusFenEdit(parent) {
+    // A FEN is ASCII: typing goes past the input method.
+    setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+    SetEditing(false);
+}
+
+void StatusFenInput::SetEditing(bool on) {
+    setReadOnly(!on);
+    // At rest the field is part of the line; while it can be edited it looks like
+    // an edit field.
+    QPalette pal = palette();
+    const QPalette normal = QApplication::palette(this);
+    pal.setColor(QPalette::Base, normal.color(on ? QPalette::Base : QPalette::Window));
+    setPalette(pal);
+}
+
+void StatusFenInput::SetLive(const QString& fen) {
+    live_ = fen;
+    if (HoldsUserText() || text() == fen) return;
+    setText(fen);
+    setCursorPosition(0);
+}
+
+void StatusFenInput::Restore() {
+    setText(live_);
+    setCursorPosition(0);
+    if (Editing() && hasFocus()) selectAll();
+}
+
+QVariant StatusFenInput::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // QLineEdit turns the input method back on whenever its read-only state
+    // changes; this answer is what the input method goes by.
+    if (query == Qt::ImEnabled) return false;
+    return StatusFenEdit::inputMethodQuery(query);
+}
+
+void StatusFenInput::focusInEvent(QFocusEvent* event) {
+    SetEditing(true);
+    StatusFenEdit::focusInEvent(event); // by Tab or a shortcut: all of it selected
+}
+
+void StatusFenInput::focusOutEvent(QFocusEvent* event) {
+    StatusFenEdit::focusOutEvent(event);
+    // A menu, a popup or another window takes the focus for a while: the text
+    // stays. Anywhere else in the window, the edit is given up.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    SetEditing(false);
+    Restore();
+}
+
+void StatusFenInput::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (Editing() && mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            emit Entered(text());
+            return;
+        case Qt::Key_Escape:
+            event->accept();
+            if (text() != live_ || isModified())
+                Restore();
+            else
+                emit Escaped();
+            return;
+        default:
+            break;
+        }
+    }
+    StatusFenEdit::keyPressEvent(event);
 }
 
 StatusWarningsBox::StatusWarningsBox(QWidget* parent) : QWidget(parent) {
@@ -104,15 +182,14 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusLine"));
     setSizeGripEnabled(false);
 
-    fen_ = new StatusFenEdit(this);
+    fen_ = new StatusFenInput(this);
     fen_->setObjectName(QStringLiteral("EdStatusFEN"));
     fen_->setAccessibleName(QStringLiteral("FEN"));
+    fen_->setAccessibleDescription(
+        QStringLiteral(u"局面の FEN。Ctrl+L で入力し、Enter で盤面に反映、Esc で元に戻します。"));
     // The FEN is never cut: its field is at least as wide as its text (SetFen),
     // and the warnings give way.
     fen_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QPalette pal = fen_->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-    fen_->setPalette(pal);
     addPermanentWidget(fen_, 1);
 
     warningsBox_ = new StatusWarningsBox(this);
@@ -131,9 +208,8 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
 }
 
 void StatusLine::SetFen(const QString& fen) {
-    if (fen_->text() == fen) return;
-    fen_->setText(fen);
-    fen_->setCursorPosition(0);
+    if (fen_->Live() == fen) return;
+    fen_->SetLive(fen);
     fen_->setToolTip(fen);
     // The text and the field's own margins (the line edit keeps 2 pixels a side).
     const QMargins m = fen_->textMargins();
@@ -160,7 +236,7 @@ int StatusLine::FenTextWidth(const QString& fen) {
 }
 
 QString StatusLine::Fen() const {
-    return fen_->text();
+    return fen_->Live();
 }
 
 void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {

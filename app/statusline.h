@@ -22,8 +22,10 @@ class QWidget;
 
 namespace kivo {
 
-// The FEN field: read-only; Ctrl+C copies its selection, and every other shortcut
-// (and Ctrl+C without a selection) goes to the main menu.
+// A text of the status line: read-only; Ctrl+C copies its selection, and every
+// other shortcut (and Ctrl+C without a selection) goes to the main menu. While the
+// text can be edited, the field keeps its own editing keys (paste, cut; undo and
+// redo once something was typed).
 class StatusFenEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,6 +33,43 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
+
+// The status line's FEN. At rest it shows the FEN of the position, read-only. With
+// the input focus (a click, or 編集 → FENを入力…) its text can be edited: Enter hands
+// the text on, Escape brings the position's FEN back and, when that is already
+// there, hands the focus back. While the user's text stands in the field, a change
+// of the position does not overwrite it; when the focus goes elsewhere in the
+// window, the position's FEN comes back.
+class StatusFenInput : public StatusFenEdit {
+    Q_OBJECT
+public:
+    explicit StatusFenInput(QWidget* parent = nullptr);
+
+    // The FEN of the position as it stands.
+    void SetLive(const QString& fen);
+    const QString& Live() const { return live_; }
+    // True while the field can be edited (it has the input focus).
+    bool Editing() const { return !isReadOnly(); }
+    // True while the field holds text the user typed or pasted.
+    bool HoldsUserText() const { return Editing() && isModified(); }
+    // The position's FEN in the field again, all of it selected while editing.
+    void Restore();
+
+signals:
+    void Entered(const QString& text); // Enter
+    void Escaped();                    // Escape with the position's FEN in the field
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+private:
+    void SetEditing(bool on);
+
+    QString live_;
 };
 
 // The warnings beside the FEN: each with its sign and short text when there is
@@ -71,8 +110,10 @@ class StatusLine : public QStatusBar {
 public:
     explicit StatusLine(QWidget* parent = nullptr);
 
+    // The FEN of the position; the field shows it unless the user is editing it.
     void SetFen(const QString& fen);
     QString Fen() const;
+    StatusFenInput* FenInput() const { return fen_; }
 
     // Short text and full sentence of each warning, in order.
     using Warning = std::pair<QString, QString>;
@@ -90,7 +131,7 @@ private:
     // advances of its characters kept per face (a FEN holds no other character).
     int FenTextWidth(const QString& fen);
 
-    StatusFenEdit* fen_;
+    StatusFenInput* fen_;
     QFont advancesFont_;              // the face the advances below were measured in
     std::array<int, 128> advances_{}; // per character code; 0: not measured yet
     StatusWarningsBox* warningsBox_;

@@ -97,6 +97,12 @@ public:
     // After a copy or a saved picture: the warnings flash when there are any.
     void FlashStatusWarnings();
     StatusLine* Status() const { return status_; }
+    // 編集 → FENを入力… (Ctrl+L): the input focus into the status line's FEN, all of
+    // it selected; the line shown for it when hidden.
+    void miEnterFENClick();
+    // Enter in the status line's FEN: the text read as a paste of it is read. Once
+    // the position changed the field shows its FEN; else the text stays to be mended.
+    void EnterFenText(const std::string& cp932);
 
     // --- Geometry and drawing (tform1_board.cpp) ---
     // Adjusts the window size to the board picture and the location of the piece
@@ -241,6 +247,8 @@ private:
     // the warning a one-step pawn drag calls for (added to `warnings`).
     void ShowMoveState(std::vector<std::pair<QString, QString>>& warnings);
     int StatusLineHeight() const;
+    // tform1_status.cpp: a hidden status line shown for an input in it, for this run.
+    void ShowStatusLineForInput();
     int MoveBarHeight() const;      // tform1_moves.cpp: 0 while hidden
     void ShowMoveBar(bool visible); // tform1_moves.cpp: with the status line
     void ShowFlipCommand();         // tform1_board.cpp: the turn command's state and hint

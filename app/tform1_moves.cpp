@@ -74,15 +74,8 @@ void TForm1::SetUpMoves() {
 }
 
 void TForm1::miEnterMoveClick() {
-    // The field lives above the status line: a hidden line is shown with it, for
-    // this run (the View menu's choice stays as remembered).
-    if (!status_->isVisibleTo(this)) {
-        const QSize client = Client()->size();
-        status_->setVisible(true);
-        ShowMoveBar(true);
-        ui_->miStatusBar->setChecked(true);
-        SetClientSize(client.width(), client.height());
-    }
+    // The field lives above the status line, which is shown with it.
+    ShowStatusLineForInput();
     moves_->OpenInput();
 }
 

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev llvm-14
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-  xvfb xauth xdg-utils x11-utils xdotool xclip wl-clipboard libxcb1-dev imagemagick dbus-daemon
+  xvfb xauth xdg-utils x11-utils xdotool xclip wl-clipboard libxcb1-dev imagemagick dbus-daemon dbus-bin
   valgrind python3 python3-dbus at-spi2-core python3-xlib
   lintian desktop-file-utils appstream
   xboard chessx stockfish pgn-extract

@@ -2,6 +2,7 @@
 // item that hides it (remembered in Options.dta), the flash after a copy of a
 // position with warnings, and the paste that finds a FEN anywhere or reads a
 // text diagram.
+#include "app/boardfocus.h"
 #include "app/statusline.h"
 #include "boardview/geometry.h"
 #include "bytetext/cp932.h"
@@ -332,6 +333,177 @@ TEST_F(StatusLineTest, FenStaysWholeAndWarningsShrinkToASignAndACount) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->ShowsTags(); }));
     EXPECT_FALSE(count->isVisible());
     EXPECT_TRUE(fenWhole());
+}
+
+// --- The FEN typed into the status line ---
+
+class FenFieldTest : public StatusLineTest {
+protected:
+    StatusFenInput* Input() { return Line().FenInput(); }
+    // 編集 → FENを入力…, the text typed over the FEN, Enter. The field takes no
+    // input method: a text that is not ASCII is pasted into it (Ctrl+V).
+    void TypeAndEnter(const QString& text) {
+        Form().findChild<QAction*>(QStringLiteral("miEnterFEN"))->trigger();
+        EXPECT_TRUE(Input()->hasFocus());
+        EXPECT_EQ(Input()->selectedText(), Input()->Live()); // typing replaces it
+        bool ascii = true;
+        for (QChar c : text) ascii &= c.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(Input(), text);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(Input(), Qt::Key_V, Qt::ControlModifier);
+        }
+        if (text.isEmpty()) QTest::keyClick(Input(), Qt::Key_Delete);
+        QTest::keyClick(Input(), Qt::Key_Return);
+    }
+    // A position to start from that every row of the table changes.
+    void StartPosition() {
+        Form().PasteFENText("4k3/8/8/8/8/8/8/4K3 b - - 5 30");
+        fake.messages.boxes.clear();
+    }
+};
+
+// Enter reads the field as the paste reads the same text from the clipboard: the
+// same position, the same message, and the field shows the new position's FEN, or
+// keeps the text (to be mended) when the position did not change.
+TEST_F(FenFieldTest, EnterReadsTheTextAsThePasteOfItDoes) {
+    ShowAndActivate();
+    const struct {
+        const char* what;
+        const char* text; // UTF-8
+        bool changes;
+    } cases[] = {
+        {"a FEN", "r3k2r/8/8/8/8/8/8/R3K2R b KQk - 3 20", true},
+        // The en-passant square without its pawn and a move number 0 are read as
+        // the paste reads them.
+        {"a FEN with errors", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e6 007 0",
+         true},
+        {"a FEN in a sentence", "最終局面は 8/8/8/3k4/8/3K4/8/8 b - - 12 40 です。", true},
+        {"a piece list", "白: Kg1 Ra8 黒: Ke8 白番", true},
+        {"not 64 squares", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1", false},
+        {"a date", "2026/05/01", false},
+        {"junk", "こんにちは、FEN ではありません", false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString::fromUtf8(c.text);
+        // The paste of the text, as the reference.
+        StartPosition();
+        fake.clipboard.text = FromQString(text);
+        Controls().miPasteFEN->trigger();
+        const PositionSnapshot pasted = Form().Snapshot();
+        const auto pasteBoxes = fake.messages.boxes;
+        // The same text typed into the field.
+        StartPosition();
+        const PositionSnapshot start = Form().Snapshot();
+        TypeAndEnter(text);
+        EXPECT_EQ(Form().Snapshot(), pasted);
+        ASSERT_EQ(fake.messages.boxes.size(), pasteBoxes.size());
+        for (std::size_t i = 0; i < pasteBoxes.size(); ++i)
+            EXPECT_EQ(fake.messages.boxes[i].text, pasteBoxes[i].text);
+        EXPECT_EQ(Form().Snapshot() != start, c.changes);
+        // The field: the FEN of the position read, else the text as typed.
+        EXPECT_EQ(Input()->text(), c.changes ? Line().Fen() : text);
+        EXPECT_TRUE(Input()->hasFocus());
+        // Undo takes a position read back as one step.
+        if (c.changes) {
+            Controls().miUndo->trigger();
+            EXPECT_EQ(Form().Snapshot(), start);
+        }
+        Input()->clearFocus();
+    }
+}
+
+// Escape brings the position's FEN back, a second one hands the focus to the board;
+// leaving the field gives the edit up; a change of the position while the user's
+// text stands leaves the text alone.
+TEST_F(FenFieldTest, EscapeRestoresTheFenOfThePosition) {
+    ShowAndActivate();
+    const QString initial = QString::fromStdString(kIniFen);
+    EXPECT_TRUE(Input()->isReadOnly());
+    Form().findChild<QAction*>(QStringLiteral("miEnterFEN"))->trigger();
+    ASSERT_TRUE(Input()->hasFocus());
+    EXPECT_FALSE(Input()->isReadOnly());
+    QTest::keyClicks(Input(), QStringLiteral("8/8/8"));
+    EXPECT_EQ(Input()->text(), QStringLiteral("8/8/8"));
+
+    // The position changes under the text (a button pressed by the program, as a
+    // menu item chosen with the mouse would): the text stays.
+    Controls().BtnClr->click();
+    EXPECT_EQ(Input()->text(), QStringLiteral("8/8/8"));
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+
+    QTest::keyClick(Input(), Qt::Key_Escape);
+    EXPECT_EQ(Input()->text(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+    EXPECT_EQ(Input()->selectedText(), Input()->text());
+    EXPECT_TRUE(Input()->hasFocus());
+    EXPECT_EQ(Form().LnrBrd(), [] {
+        LnrBrdT b = IniLnrBrd;
+        ClearBoard(b);
+        return b;
+    }());
+    // The field follows the position again.
+    Controls().BtnIniArry->click();
+    EXPECT_EQ(Input()->text(), initial);
+
+    // A second Escape: the board has the focus, the field is at rest.
+    QTest::keyClick(Input(), Qt::Key_Escape);
+    EXPECT_TRUE(Form().Board()->hasFocus());
+    EXPECT_TRUE(Input()->isReadOnly());
+
+    // Typed text given up by leaving the field with Tab.
+    Form().findChild<QAction*>(QStringLiteral("miEnterFEN"))->trigger();
+    QTest::keyClicks(Input(), QStringLiteral("junk"));
+    QTest::keyClick(Input(), Qt::Key_Tab);
+    EXPECT_FALSE(Input()->hasFocus());
+    EXPECT_TRUE(Input()->isReadOnly());
+    EXPECT_EQ(Input()->text(), initial);
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
+// In the field, Ctrl+Z and Ctrl+Y are the menu's undo and redo until something is
+// typed, then the field's own; Ctrl+V pastes into the field.
+TEST_F(FenFieldTest, UndoIsTheMenusUntilSomethingIsTyped) {
+    ShowAndActivate();
+    Controls().BtnClr->click();
+    Form().findChild<QAction*>(QStringLiteral("miEnterFEN"))->trigger();
+    ASSERT_TRUE(Input()->hasFocus());
+    QTest::keyClick(Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Line().Fen(), QString::fromStdString(kIniFen)); // the clearing undone
+    EXPECT_EQ(Input()->text(), QString::fromStdString(kIniFen));
+    QTest::keyClick(Input(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1")); // and redone
+
+    QTest::keyClick(Input(), Qt::Key_End);
+    QTest::keyClicks(Input(), QStringLiteral("x"));
+    QTest::keyClick(Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Input()->text(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1")); // the typing undone
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));    // not the clearing
+
+    fake.clipboard.text = "8/8/8/8/8/8/8/K6k w - - 0 1"; // what the menu's paste would read
+    QGuiApplication::clipboard()->setText(QStringLiteral("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    Input()->selectAll();
+    QTest::keyClick(Input(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Input()->text(), QStringLiteral("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/8 w - - 0 1"));
+}
+
+// The menu item reaches the field also when the status line is hidden: the line
+// shows for it, the remembered choice stays.
+TEST_F(FenFieldTest, TheMenuItemShowsAHiddenLine) {
+    ctx.options.Load(PrefsDir() + "Options.dta");
+    ShowAndActivate();
+    Controls().miStatusBar->trigger();
+    ASSERT_FALSE(Line().isVisible());
+    const QSize client = Form().Client()->size();
+    TypeAndEnter(QStringLiteral("8/8/8/8/8/8/8/K6k w - - 0 1"));
+    EXPECT_TRUE(Line().isVisible());
+    EXPECT_EQ(Form().Client()->size(), client);
+    EXPECT_EQ(Line().Fen(), QStringLiteral("8/8/8/8/8/8/8/K6k w - - 0 1"));
+    const std::string stored = test::ReadFile(PrefsDir() + "Options.dta");
+    EXPECT_NE(stored.find("StatusBar=0"), std::string::npos) << stored;
 }
 
 } // namespace

@@ -264,6 +264,7 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         {"mEdit", "miClrPos", "盤面クリア (&N)", ""},
         {"mEdit", "NKeys", "", ""},
         {"mEdit", "miKeyBoard", "盤面をキーで編集 (&B)", "F2"},
+        {"mEdit", "miEnterFEN", "FENを入力… (&F)", "Ctrl+L"},
         {"mEdit", "NMoves", "", ""},
         {"mEdit", "miEnterMove", "指し手を入力… (&M)", "Ctrl+M"},
         {"mEdit", "miCopyMove", "指し手をコピー (&T)", ""},
