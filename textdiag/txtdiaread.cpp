@@ -232,8 +232,8 @@ private:
         if (i + L < lines.size() && Unquote(lines[i + L], quote, after) &&
             LooksLikeCounts(td_, after)) {
             const PcCounts n = CountPcs(brd);
-            const std::string want = td_.BefWhiteNum + std::to_string(n.white) + td_.BetWtBkNum +
-                                     td_.BefBlackNum + std::to_string(n.black);
+            const std::string want =
+                CountsLine(td_, std::to_string(n.white), std::to_string(n.black));
             if (RTrim(want) != after) return std::nullopt;
         }
         return brd;
@@ -272,10 +272,7 @@ PasteResult ReadPaste(const TextDiag& td, std::string_view cp932Text) {
     r.read.outcome = FenReadResult::Outcome::Applied;
     r.read.brd = *brd;
     InitSettings(r.read.pnl);
-    r.read.pnl.ChBoxCstlWtK = CstlHomeOk(*brd, CstlRight::WtK);
-    r.read.pnl.ChBoxCstlWtQ = CstlHomeOk(*brd, CstlRight::WtQ);
-    r.read.pnl.ChBoxCstlBkK = CstlHomeOk(*brd, CstlRight::BkK);
-    r.read.pnl.ChBoxCstlBkQ = CstlHomeOk(*brd, CstlRight::BkQ);
+    SetCstlFromHome(r.read.pnl, *brd, [](char) { return true; });
     return r;
 }
 
