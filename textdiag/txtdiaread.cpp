@@ -262,16 +262,15 @@ std::size_t LeadOf(std::string_view line, std::size_t* depth = nullptr) {
     std::size_t i = 0;
     std::size_t quotes = 0;
     const std::size_t n = line.size();
-    while (i < n) {
-        const char c = line[i];
-        if (c == '>') {
-            ++quotes;
-            ++i;
-        } else if (c == ' ' || c == '\t') {
-            ++i;
-        } else if (c == '\x81' && i + 1 < n && line[i + 1] == '\x40') {
+    // Runs of one kind in tight loops: a long indent or quote costs little a byte.
+    for (;;) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t run = i;
+        while (i < n && line[i] == '>') ++i;
+        quotes += i - run;
+        if (i < n && line[i] == '\x81' && i + 1 < n && line[i + 1] == '\x40') {
             i += 2;
-        } else {
+        } else if (i == run) {
             break;
         }
     }
@@ -422,7 +421,7 @@ using LooseWindow = Ring<LooseLine>;
 class LooseScan {
 public:
     explicit LooseScan(std::vector<const LooseTemplate*> templates)
-        : templates_(std::move(templates)), lines_(Capacity(templates_)) {}
+        : templates_(std::move(templates)), capacity_(Capacity(templates_)), lines_(capacity_) {}
 
     bool Done() const { return found_.has_value() || templates_.empty(); }
     const std::optional<LnrBrdT>& Found() const { return found_; }
@@ -433,7 +432,7 @@ public:
         const LooseLine l = Loosen(line, lineNo);
         if (l.body.empty()) return; // blank lines between the diagram's lines are passed over
         lines_.push_back(l);
-        if (lines_.size() == Capacity(templates_)) Step();
+        if (lines_.size() == capacity_) Step();
     }
 
     void Finish() {
@@ -531,6 +530,7 @@ private:
     }
 
     std::vector<const LooseTemplate*> templates_;
+    std::size_t capacity_;
     LooseWindow lines_;
     std::optional<LooseLine> prev_; // the line with text before the oldest line kept
     std::optional<LnrBrdT> found_;
@@ -586,15 +586,22 @@ TxtDiaReading Scan(const TextDiag& td, const TextDiag* tdBk, std::string_view te
     std::string_view line;
     std::size_t lineNo = 0;
     while (cursor.Next(line)) {
-        scan.Feed(line, ++lineNo);
+        ++lineNo;
+        if (!line.empty()) scan.Feed(line, lineNo); // an empty line is no line of a diagram
         lines.push_back(line);
         if (lines.size() == L + 1) {
-            if ((result.brd = exact.FindAt(lines))) return result;
+            if (std::optional<LnrBrdT> brd = exact.FindAt(lines)) {
+                result.brd = brd;
+                return result;
+            }
             lines.pop_front();
         }
     }
     while (lines.size() >= L) {
-        if ((result.brd = exact.FindAt(lines))) return result;
+        if (std::optional<LnrBrdT> brd = exact.FindAt(lines)) {
+            result.brd = brd;
+            return result;
+        }
         lines.pop_front();
     }
     scan.Finish();
