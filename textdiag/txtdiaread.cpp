@@ -171,11 +171,17 @@ public:
     // The number of template lines.
     std::size_t Lines() const { return tmpl_.size(); }
 
+    // False where no diagram can begin: a line of the frame is where most places
+    // fail, at the cost of a compare.
+    bool MayStartAt(const LineWindow& lines) const {
+        return key_ < 0 || lines[static_cast<std::size_t>(key_)].ends_with(
+                               tmpl_[static_cast<std::size_t>(key_)]);
+    }
+
     // The diagram whose first line is lines[0], with any quote it may carry.
     std::optional<LnrBrdT> FindAt(const LineWindow& lines) const {
         const std::size_t L = tmpl_.size();
-        // A line of the frame is where most places fail, at the cost of a compare.
-        if (key_ >= 0 && !lines[key_].ends_with(tmpl_[key_])) return std::nullopt;
+        if (!MayStartAt(lines)) return std::nullopt;
         // A quote so short that a line would be longer than the template draws it
         // cannot be the one: only quotes of at least this length are tried, a
         // handful however long the run of ">" before them.
@@ -262,10 +268,14 @@ std::size_t LeadOf(std::string_view line, std::size_t* depth = nullptr) {
     std::size_t i = 0;
     std::size_t quotes = 0;
     const std::size_t n = line.size();
-    // Runs of one kind in tight loops: a long indent or quote costs little a byte.
+    // Long runs of blanks or of ">" sixteen bytes at a time.
+    static constexpr std::string_view blanks = "                ";
+    static constexpr std::string_view quotes16 = ">>>>>>>>>>>>>>>>";
     for (;;) {
+        while (i + 16 <= n && line.substr(i, 16) == blanks) i += 16;
         while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
         const std::size_t run = i;
+        while (i + 16 <= n && line.substr(i, 16) == quotes16) i += 16;
         while (i < n && line[i] == '>') ++i;
         quotes += i - run;
         if (i < n && line[i] == '\x81' && i + 1 < n && line[i + 1] == '\x40') {
@@ -581,26 +591,28 @@ TxtDiaReading Scan(const TextDiag& td, const TextDiag* tdBk, std::string_view te
     LooseScan scan(std::move(loose));
 
     const std::size_t L = exact.Lines();
+    // The exact reading tries each place from its line on, as many lines as the
+    // template has and the one after; the loose reading is fed every line with text.
     LineCursor cursor(text);
     LineWindow lines(L + 1);
     std::string_view line;
     std::size_t lineNo = 0;
-    while (cursor.Next(line)) {
-        ++lineNo;
-        if (!line.empty()) scan.Feed(line, lineNo); // an empty line is no line of a diagram
-        lines.push_back(line);
-        if (lines.size() == L + 1) {
+    bool more = true;
+    for (;;) {
+        if (more && cursor.Next(line)) {
+            ++lineNo;
+            if (!line.empty()) scan.Feed(line, lineNo); // an empty line is no line of a diagram
+            lines.push_back(line);
+            if (lines.size() < L + 1) continue;
+        } else {
+            more = false;
+            if (lines.size() < L) break;
+        }
+        if (exact.MayStartAt(lines)) {
             if (std::optional<LnrBrdT> brd = exact.FindAt(lines)) {
                 result.brd = brd;
                 return result;
             }
-            lines.pop_front();
-        }
-    }
-    while (lines.size() >= L) {
-        if (std::optional<LnrBrdT> brd = exact.FindAt(lines)) {
-            result.brd = brd;
-            return result;
         }
         lines.pop_front();
     }
