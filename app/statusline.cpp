@@ -15,6 +15,8 @@ namespace {
 constexpr int FlashSteps = 6; // three times on and off
 constexpr int FlashMs = 250;
 const QColor FlashColor(255, 214, 64);
+// A note in the dark red of an error message.
+const QColor NoteColor(160, 0, 0);
 
 } // namespace
 
@@ -192,6 +194,18 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     fen_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addPermanentWidget(fen_, 1);
 
+    // The note takes the room the FEN leaves and no more: cut where it is long,
+    // whole in its tooltip.
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("StatusNote"));
+    QPalette notePal = note_->palette();
+    notePal.setColor(QPalette::WindowText, NoteColor);
+    note_->setPalette(notePal);
+    note_->setMinimumWidth(0);
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    note_->hide();
+    addPermanentWidget(note_, 1);
+
     warningsBox_ = new StatusWarningsBox(this);
     warningsBox_->setObjectName(QStringLiteral("StatusWarnings"));
     // As wide as its warnings when there is room, down to the sign and the count
@@ -237,6 +251,22 @@ int StatusLine::FenTextWidth(const QString& fen) {
 
 QString StatusLine::Fen() const {
     return fen_->Live();
+}
+
+void StatusLine::SetNote(const QString& note) {
+    if (note_->text() == note) return;
+    note_->setText(note);
+    note_->setToolTip(note);
+    note_->setAccessibleName(note);
+    note_->setVisible(!note.isEmpty());
+    if (!note.isEmpty()) {
+        QAccessibleEvent alert(note_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+QString StatusLine::Note() const {
+    return note_->text();
 }
 
 void StatusLine::SetWarnings(const std::vector<Warning>& warnings) {

@@ -1,5 +1,6 @@
 // The status line at the foot of the main window: the FEN of the position as it
-// stands (selectable and copyable, always whole), and beside it the warnings of
+// stands (selectable and copyable, always whole), a note on the last paste that
+// could not be read, and beside them the warnings of
 // the position check, each with a warning sign and its full sentence as a
 // tooltip, or one sign and their count where the line has no room for them. On
 // request the warnings flash a few times, so that a copy of an impossible
@@ -119,6 +120,11 @@ public:
     using Warning = std::pair<QString, QString>;
     void SetWarnings(const std::vector<Warning>& warnings);
 
+    // A note on the last command beside the FEN (why a pasted text diagram could
+    // not be read), until the next change of the position; empty for none.
+    void SetNote(const QString& note);
+    QString Note() const;
+
     // Flashes the warnings when there are any and the line is visible.
     void Flash();
     bool IsFlashing() const { return flashesLeft_ > 0; }
@@ -134,6 +140,7 @@ private:
     StatusFenInput* fen_;
     QFont advancesFont_;              // the face the advances below were measured in
     std::array<int, 128> advances_{}; // per character code; 0: not measured yet
+    QLabel* note_;
     StatusWarningsBox* warningsBox_;
     std::vector<Warning> warnings_;
     QTimer flashTimer_;

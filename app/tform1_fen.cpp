@@ -1,8 +1,10 @@
 // FEN copy and paste, and the text diagram with the FEN.
 #include "app/tform1.h"
 
+#include "app/statusline.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
+#include "platform/qtcodec.h"
 #include "textdiag/txtdiacopy.h"
 #include "textdiag/txtdiaread.h"
 #include "ui_tform1.h"
@@ -28,9 +30,23 @@ void TForm1::BtnFENPasteClick() {
 
 void TForm1::PasteFENText(const std::string& cp932) {
     // A FEN record (also where the plain reading gives up, after a date or in a
-    // link), else a text diagram of the loaded template.
-    if (editor_.Paste(cp932, ctx_.textDiag) == PasteOutcome::Not64Squares)
+    // link), else a text diagram of the loaded templates (seen from either side).
+    // A text that looks like a diagram but cannot be read says why in the status
+    // line.
+    if (status_ != nullptr) status_->SetNote({});
+    const TextDiag* bk = ctx_.textDiagBk ? &*ctx_.textDiagBk : nullptr;
+    std::string unread;
+    switch (editor_.Paste(cp932, ctx_.textDiag, bk, &unread)) {
+    case PasteOutcome::Not64Squares:
         ctx_.platform.messages->Error(this, Not64SqrsMessage());
+        break;
+    case PasteOutcome::DiagramUnread:
+        if (status_ != nullptr) status_->SetNote(ToQString(unread));
+        break;
+    case PasteOutcome::Nothing:
+    case PasteOutcome::Applied:
+        break;
+    }
 }
 
 void TForm1::CopyTxtDiaFEN(bool append) {

@@ -79,6 +79,7 @@ int TForm1::StatusLineHeight() const {
 
 void TForm1::UpdateStatusLine() {
     if (status_ == nullptr) return;
+    status_->SetNote({}); // a note on the last paste is out of date
     // The FEN as the writer builds it, without the template's wrapping texts.
     status_->SetFen(ToQString(kivo::FEN2Buff(editor_.Board(), editor_.Settings(), {}, {})));
     std::vector<StatusLine::Warning> shown;

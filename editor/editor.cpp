@@ -79,11 +79,15 @@ void Editor::Tell(const PositionSnapshot& before, EditorChange change) {
 
 // --- Whole positions ---
 
-PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td) {
-    FenReadResult r = ReadPaste(td, cp932Text).read;
+PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td, const TextDiag* tdBk,
+                           std::string* unread) {
+    PasteResult pasted = ReadPaste(td, cp932Text, tdBk);
+    FenReadResult& r = pasted.read;
     switch (r.outcome) {
     case FenReadResult::Outcome::Nothing:
-        return PasteOutcome::Nothing;
+        if (pasted.unread.empty()) return PasteOutcome::Nothing;
+        if (unread != nullptr) *unread = std::move(pasted.unread);
+        return PasteOutcome::DiagramUnread;
     case FenReadResult::Outcome::Not64Squares:
         return PasteOutcome::Not64Squares;
     case FenReadResult::Outcome::Applied:

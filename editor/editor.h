@@ -65,9 +65,10 @@ using EditorHistory = BasicEditHistory<std::optional<PlayedMove>>;
 
 // What a paste found.
 enum class PasteOutcome {
-    Nothing,      // no FEN and no diagram: nothing changed
-    Not64Squares, // a placement that does not describe 64 squares: nothing changed
-    Applied,      // the position read from the text is the position now
+    Nothing,       // no FEN and no diagram: nothing changed
+    Not64Squares,  // a placement that does not describe 64 squares: nothing changed
+    DiagramUnread, // a text that looks like a diagram but cannot be read: nothing changed
+    Applied,       // the position read from the text is the position now
 };
 
 class Editor {
@@ -93,9 +94,11 @@ public:
 
     // --- Whole positions ---
     // The text of a paste: a FEN record wherever it stands, else a text diagram of
-    // the template. A position read replaces the board and the settings, with no
-    // marks, and is one step.
-    PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td);
+    // the template (or of tdBk, the template seen from Black's side). A position
+    // read replaces the board and the settings, with no marks, and is one step.
+    // DiagramUnread puts why the diagram cannot be read in *unread.
+    PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td,
+                       const TextDiag* tdBk = nullptr, std::string* unread = nullptr);
     // The initial arrangement with the settings of a game's start (初期配置).
     void Reset();
     // The empty board with every setting off (盤面クリア).

@@ -343,10 +343,7 @@ FenReadResult ReadFENRecord(std::string_view record) {
     // Field 3: castling rights, granted only with king and rook at home.
     const std::string_view cstl = fields.NextFENFld();
     if (cstl.empty() || cstl.size() > 4) return r;
-    r.pnl.ChBoxCstlBkQ = Contains(cstl, 'q') && CstlHomeOk(r.brd, CstlRight::BkQ);
-    r.pnl.ChBoxCstlBkK = Contains(cstl, 'k') && CstlHomeOk(r.brd, CstlRight::BkK);
-    r.pnl.ChBoxCstlWtQ = Contains(cstl, 'Q') && CstlHomeOk(r.brd, CstlRight::WtQ);
-    r.pnl.ChBoxCstlWtK = Contains(cstl, 'K') && CstlHomeOk(r.brd, CstlRight::WtK);
+    SetCstlFromHome(r.pnl, r.brd, [cstl](char letter) { return Contains(cstl, letter); });
     r.fieldsApplied = 3;
 
     // Field 4: en-passant target, taken only with the double-stepped pawn in front.

@@ -133,6 +133,20 @@ constexpr CstlSquares CstlSquaresOf(CstlRight right) {
     return {white ? Side::White : Side::Black, SqrOf(4, home), SqrOf(kingSide ? 7 : 0, home),
             SqrOf(kingSide ? 6 : 2, home), SqrOf(kingSide ? 5 : 3, home)};
 }
+// The letter of a castling right in a FEN's castling field: K, Q, k or q.
+constexpr char CstlLetter(CstlRight right) {
+    switch (right) {
+    case CstlRight::WtK:
+        return 'K';
+    case CstlRight::WtQ:
+        return 'Q';
+    case CstlRight::BkK:
+        return 'k';
+    case CstlRight::BkQ:
+        break;
+    }
+    return 'q';
+}
 // True when the king and the rook of that right stand on their home squares.
 bool CstlHomeOk(const LnrBrdT& brd, CstlRight right);
 

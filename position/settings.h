@@ -50,6 +50,15 @@ bool& CstlBox(FenPnlState& s, CstlRight right);
 bool CstlBox(const FenPnlState& s, CstlRight right);
 bool& CstlMark(FenPnlState& s, CstlRight right);
 
+// The castling boxes from the home squares: the box of each right is on when
+// `granted` holds for the right's letter (CstlLetter) and its king and rook stand
+// at home (CstlHomeOk), and off otherwise.
+template <class Granted>
+void SetCstlFromHome(FenPnlState& s, const LnrBrdT& brd, Granted&& granted) {
+    for (CstlRight right : CstlRights)
+        CstlBox(s, right) = granted(CstlLetter(right)) && CstlHomeOk(brd, right);
+}
+
 // Turning one side-to-move button on turns the other off.
 void SetSideToMove(FenPnlState& s, Side side);
 

@@ -38,6 +38,18 @@ std::vector<std::string> MakeTxtDia(const TextDiag& td, const LnrBrdT& brd) {
     return work;
 }
 
+std::string CountsLine(const TextDiag& td, std::string_view numWt, std::string_view numBk) {
+    std::string line;
+    line.reserve(td.BefWhiteNum.size() + numWt.size() + td.BetWtBkNum.size() +
+                 td.BefBlackNum.size() + numBk.size());
+    line += td.BefWhiteNum;
+    line += numWt;
+    line += td.BetWtBkNum;
+    line += td.BefBlackNum;
+    line += numBk;
+    return line;
+}
+
 std::string TxtDiaText(const std::vector<std::string>& work, bool withNum, const TextDiag& td,
                        std::string_view numWt, std::string_view numBk, std::string_view fenBuff) {
     std::size_t size = fenBuff.size() + 2;
@@ -49,11 +61,7 @@ std::string TxtDiaText(const std::vector<std::string>& work, bool withNum, const
         text += "\r\n";
     }
     if (withNum) {
-        text += td.BefWhiteNum;
-        text += numWt;
-        text += td.BetWtBkNum;
-        text += td.BefBlackNum;
-        text += numBk;
+        text += CountsLine(td, numWt, numBk);
         text += "\r\n";
     }
     text += fenBuff;

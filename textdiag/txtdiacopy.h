@@ -20,6 +20,10 @@ std::vector<std::string> MakeTxtDia(const TextDiag& td, const LnrBrdT& brd);
 // line ends before col, s is added at its end without filling.
 void OverwriteAt(std::string& line, std::int64_t col, std::string_view s);
 
+// The counts line, without its line end: BefWhiteNum, White's count, BetWtBkNum,
+// BefBlackNum, Black's count.
+std::string CountsLine(const TextDiag& td, std::string_view numWt, std::string_view numBk);
+
 // The clipboard text: every line of work with CR LF, the counts line when withNum
 // is on, then fenBuff with CR LF.
 std::string TxtDiaText(const std::vector<std::string>& work, bool withNum, const TextDiag& td,

@@ -268,6 +268,48 @@ TEST_F(StatusLineTest, PasteFindsTheFenAfterADateAndReadsDiagrams) {
     EXPECT_EQ(Form().LnrBrd(), brd);
 }
 
+// A pasted diagram that cannot be read says which line failed in the status line
+// and changes nothing; the next change of the position takes the note away.
+TEST_F(StatusLineTest, UnreadDiagramIsNamedInTheStatusLine) {
+    auto note = [this] {
+        auto* label = Line().findChild<QLabel*>(QStringLiteral("StatusNote"));
+        EXPECT_NE(label, nullptr);
+        return label != nullptr && !label->isHidden() ? Cp932ToUtf8(FromQString(label->text()))
+                                                      : std::string();
+    };
+    LnrBrdT brd = IniLnrBrd;
+    ClearBoard(brd);
+    brd[SqrName2Index("e1")] = WtKing;
+    brd[SqrName2Index("g8")] = BkKing;
+    std::vector<std::string> lines = MakeTxtDia(ctx.textDiag, brd);
+    lines[4].replace(lines[4].find(Sj("：")), 2, Sj("ｘ")); // rank 5, file a
+    std::string text = Sj("お返事です。\r\n");
+    for (const std::string& line : lines) text += line + "\r\n";
+    const std::string before = ShownFen();
+    fake.clipboard.text = text;
+    Controls().miPasteFEN->trigger();
+    EXPECT_TRUE(fake.messages.boxes.empty());
+    EXPECT_EQ(ShownFen(), before);
+    EXPECT_EQ(
+        note(),
+        "テキスト図面を読めません: 6 行目の a5 のマスに、駒の文字も空きマスの文字もありません");
+    EXPECT_FALSE(Form().History().CanUndo());
+
+    // The diagram mended, indented by a tab: read, and the note is gone.
+    text.clear();
+    for (const std::string& line : MakeTxtDia(ctx.textDiag, brd)) text += "\t" + line + "\r\n";
+    fake.clipboard.text = text;
+    Controls().miPasteFEN->trigger();
+    EXPECT_EQ(Form().LnrBrd(), brd);
+    EXPECT_EQ(note(), "");
+
+    // A text with no diagram at all says nothing.
+    fake.clipboard.text = Sj("よろしくお願いします。");
+    Controls().miPasteFEN->trigger();
+    EXPECT_EQ(note(), "");
+    EXPECT_TRUE(fake.messages.boxes.empty());
+}
+
 // A counter field left empty is named so in the short text, as its sentence does.
 TEST_F(StatusLineTest, ShortTextOfACounterMatchesItsSentence) {
     const struct {

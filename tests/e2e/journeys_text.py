@@ -61,6 +61,62 @@ def mail_paste(j):
     check_equal(k.wait_exit(), 0, "exit status")
 
 
+def diagram_text(placement, black_side):
+    """The text diagram kivo copies with the shipped TextDiag.txt (or, seen from
+    Black's side, TextDiagBk.txt), without its FEN line."""
+    board = []
+    for row in placement.split("/"):
+        squares = ""
+        for c in row:
+            squares += "." * int(c) if c.isdigit() else c
+        board.append(squares)  # rank 8 first, file a first
+    men = dict(zip("kqrbnpPNBRQK", "ｋｑｒｂｎｐＰＮＢＲＱＫ"))
+    ranks = range(1, 9) if black_side else range(8, 0, -1)
+    files = range(7, -1, -1) if black_side else range(8)
+    lines = ["　┌────────┐"]
+    for r in ranks:
+        line = "０１２３４５６７８"[r] + "│"
+        for f in files:
+            c = board[8 - r][f]
+            line += men[c] if c != "." else ("：" if (f + r) % 2 == 1 else "・")
+        lines.append(line + "│")
+    lines.append("　└────────┘")
+    lines.append("　　" + ("ｈｇｆｅｄｃｂａ" if black_side else "ａｂｃｄｅｆｇｈ"))
+    return lines
+
+
+def diagram_mail_paste(j):
+    """Text diagrams as mail delivers them, over the real clipboard: kivo's diagram
+    seen from Black's side with a tab before every line and CR CR LF line ends is
+    read back; the eight rank lines alone with one square mistyped change nothing."""
+    s = j.s
+    k = j.start_window()
+    k.wait_board(INITIAL)
+    s.step("a diagram seen from Black's side, indented by a tab, CR CR LF")
+    lines = diagram_text(AFTER_E4, black_side=True)
+    s.set_clipboard("山田様\r\n" + "".join("\t" + l + "\r\r\n" for l in lines))
+    k.focus()
+    s.key("ctrl+v")
+    k.wait_board(AFTER_E4)
+    j.copy_fen(k)
+    s.wait_clipboard(j.wrapped(f"{AFTER_E4} w KQkq - 0 1"))
+    s.step("the first line without its leading blank, quoted in a reply")
+    lines = diagram_text(INITIAL, black_side=False)
+    lines[0] = lines[0].lstrip("　")
+    s.set_clipboard("".join("> " + l + "\n" for l in lines))
+    s.click(*k.at(*BTN_PASTE))
+    k.wait_board(INITIAL)
+    s.step("the rank lines alone, one square mistyped: nothing changes")
+    ranks = diagram_text(AFTER_E4, black_side=False)[1:9]
+    ranks[3] = ranks[3].replace("・", "ｘ", 1)
+    s.set_clipboard("\r\n".join(ranks) + "\r\n")
+    s.key("ctrl+v")
+    j.copy_fen(k)
+    s.wait_clipboard(j.wrapped(f"{INITIAL} w KQkq - 0 1"))
+    s.close_box(k.wid)
+    check_equal(k.wait_exit(), 0, "exit status")
+
+
 def peak_kb(k):
     with open(f"/proc/{k.pid}/status") as f:
         for line in f:
@@ -151,4 +207,4 @@ def special_files(j):
     expect_fatal_box(j, k)
 
 
-JOURNEYS = [mail_paste, special_files]
+JOURNEYS = [mail_paste, diagram_mail_paste, special_files]

@@ -1,6 +1,8 @@
 // Text diagrams pasted back: diagrams of both shipped templates (and of a template
 // whose lines end in blanks) read back to their boards after what mail does to
-// them; damaged diagrams are not read.
+// them; diagrams as mail delivers them (seen from Black's side, indented, trimmed,
+// with blank lines between the lines, only the rank lines) read loosely; damaged
+// diagrams are not read, and those that look like diagrams say which line failed.
 #include "bytetext/cp932.h"
 #include "fen/fenwriter.h"
 #include "platform/fileio.h"
@@ -213,6 +215,191 @@ TEST(ReadTxtDia, FirstGoodDiagramInTheText) {
     const std::optional<LnrBrdT> back = ReadTxtDia(td, text);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, boards[2]);
+}
+
+// Diagrams kivo writes with both templates of a pair (TextDiag.txt for White's
+// side, TextDiagBk.txt for Black's, the texts of the counts line always from the
+// first), pasted without their FEN line as mail and other programs deliver them.
+struct TemplatePair {
+    const char* name;
+    TextDiag white, black;
+};
+
+std::vector<TemplatePair> TemplatePairs() {
+    return {
+        {"shipped", LoadFile(kResources + "TextDiag.txt"), LoadFile(kResources + "TextDiagBk.txt")},
+        {"ascii", LoadFile(kResources + "examples/TextDiag-ascii.txt"),
+         LoadFile(kResources + "examples/TextDiagBk-ascii.txt")}};
+}
+
+// The diagram the copy command makes from draw's lines and texts' counts line,
+// without the FEN line.
+std::string DiagramText(const TextDiag& draw, const TextDiag& texts, const LnrBrdT& brd,
+                        bool withNum) {
+    const PcCounts n = CountPcs(brd);
+    std::string text = TxtDiaText(MakeTxtDia(draw, brd), withNum, texts, std::to_string(n.white),
+                                  std::to_string(n.black), "");
+    text.resize(text.size() - 2); // the empty FEN line
+    return text;
+}
+
+// The rank lines of a copied diagram alone (lines 2 to 9 of both templates).
+std::string RankLinesOnly(const std::string& text) {
+    std::string out, line;
+    int lineNo = 0;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        ++lineNo;
+        if (lineNo >= 2 && lineNo <= 9) out += line + "\r\n";
+        line.clear();
+    }
+    return out;
+}
+
+std::string DropLeadingBlanks(std::string line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line.compare(i, 2, "\x81\x40") == 0) {
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return line.substr(i);
+}
+
+TEST(ReadPaste, DiagramsAsMailDeliversThem) {
+    struct Shape {
+        const char* name;
+        bool blackSide; // made with the template seen from Black's side
+        std::function<std::string(const std::string&)> mangle;
+    };
+    auto each = [](std::function<std::string(std::string)> f, const char* eol) {
+        return [f, eol](const std::string& t) { return EachLine(t, f, eol); };
+    };
+    const std::vector<Shape> shapes = {
+        {"seen from Black's side", true, [](const std::string& t) { return t; }},
+        {"the first line without its leading blanks", false,
+         [](const std::string& t) { return DropLeadingBlanks(t); }},
+        {"Black's side, the first line without its leading blanks", true,
+         [](const std::string& t) { return DropLeadingBlanks(t); }},
+        {"every line trimmed at the left", false, each(DropLeadingBlanks, "\r\n")},
+        {"an indent of four blanks", false, each([](std::string l) { return "    " + l; }, "\r\n")},
+        {"an indent of a tab, LF", true, each([](std::string l) { return "\t" + l; }, "\n")},
+        {"an indent of an ideographic space", false,
+         each([](std::string l) { return "\x81\x40" + l; }, "\r\n")},
+        {"CR CR LF line ends", false, each([](std::string l) { return l; }, "\r\r\n")},
+        {"Black's side, CR CR LF, quoted", true,
+         each([](std::string l) { return TrimRight("> " + l); }, "\r\r\n")},
+        {"a blank line between the lines, indented", false,
+         each([](std::string l) { return "  " + l + "\n"; }, "\n")},
+        {"only the eight rank lines", false, RankLinesOnly},
+        {"Black's side, only the eight rank lines", true, RankLinesOnly},
+        {"only the rank lines, quoted and indented", false,
+         [](const std::string& t) {
+             return EachLine(
+                 RankLinesOnly(t), [](std::string l) { return ">>   " + l; }, "\r\n");
+         }},
+        {"in a mail: a greeting, a trimmed first line, a signature", false,
+         [](const std::string& t) {
+             return Sj("山田様\r\n\r\n次の局面です。\r\n") + DropLeadingBlanks(t) +
+                    Sj("\r\nよろしくお願いします。\r\n");
+         }},
+    };
+    const std::vector<LnrBrdT> boards = Boards(12);
+    for (const TemplatePair& pair : TemplatePairs()) {
+        SCOPED_TRACE(pair.name);
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name);
+            for (std::size_t i = 0; i < boards.size(); ++i) {
+                const TextDiag& draw = shape.blackSide ? pair.black : pair.white;
+                const std::string text =
+                    shape.mangle(DiagramText(draw, pair.white, boards[i], i % 2 == 1));
+                const PasteResult r = ReadPaste(pair.white, text, &pair.black);
+                ASSERT_EQ(r.source, PasteSource::TxtDia) << "board " << i << "\n"
+                                                         << Cp932ToUtf8(text);
+                ASSERT_EQ(r.read.brd, boards[i]) << "board " << i << "\n" << Cp932ToUtf8(text);
+                EXPECT_EQ(r.unread, "");
+            }
+        }
+    }
+    // Without the template seen from Black's side, its diagram is not read.
+    const TemplatePair shipped = TemplatePairs()[0];
+    LnrBrdT ini;
+    InitBoard(ini);
+    EXPECT_FALSE(ReadTxtDia(shipped.white, DiagramText(shipped.black, shipped.white, ini, false))
+                     .has_value());
+}
+
+// The exact reading keeps its result: a diagram it reads wins over one that only
+// the loose reading reads, even when that one stands first in the text.
+TEST(ReadTxtDia, AnExactDiagramWinsOverALooseOneBeforeIt) {
+    const TemplatePair pair = TemplatePairs()[0];
+    const std::vector<LnrBrdT> boards = Boards(2);
+    const std::string loose = EachLine(
+        DiagramText(pair.white, pair.white, boards[1], false),
+        [](std::string l) { return "\t" + l; }, "\r\n");
+    const std::string exact = DiagramText(pair.white, pair.white, boards[2], false);
+    const std::optional<LnrBrdT> back = ReadTxtDia(pair.white, loose + exact, &pair.black);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, boards[2]);
+    EXPECT_EQ(ReadTxtDia(pair.white, loose, &pair.black), boards[1]);
+}
+
+// A text that looks like a diagram but cannot be read names the line and what
+// was expected there; other texts say nothing.
+TEST(ReadPaste, UnreadDiagramNamesTheLine) {
+    const TemplatePair pair = TemplatePairs()[0];
+    LnrBrdT ini;
+    InitBoard(ini);
+    const std::string good = Sj("山田様\r\n") + DiagramText(pair.white, pair.white, ini, true);
+    const std::string bk = Sj("山田様\r\n") + DiagramText(pair.black, pair.white, ini, false);
+    auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+        const std::size_t at = t.find(Sj(from));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, Sj(from).size(), Sj(to));
+    };
+    auto cut = [](const std::string& t, int lines) {
+        std::size_t at = 0;
+        for (int i = 0; i < lines; ++i) at = t.find('\n', at) + 1;
+        return t.substr(0, at);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message; // UTF-8
+    } cases[] = {
+        {"a square mistyped", replaced(good, "６│・：・：", "６│・：ｘ："),
+         "テキスト図面を読めません: 5 行目の c6 のマスに、駒の文字も空きマスの文字もありません"},
+        {"seen from Black's side, a square mistyped", replaced(bk, "３│・：・：", "３│・：ｘ："),
+         "テキスト図面を読めません: 5 行目の f3 のマスに、駒の文字も空きマスの文字もありません"},
+        {"a rank line missing", replaced(good, "５│：・：・：・：・│\r\n", ""),
+         "テキスト図面を読めません: 6 行目は第5ランクの行のはずです"},
+        {"the file letters changed", replaced(good, "ａｂｃ", "ＡＢＣ"),
+         "テキスト図面を読めません: 12 行目は「　　ａｂｃｄｅｆｇｈ」の行のはずです"},
+        {"cut short", cut(good, 9),
+         "テキスト図面を読めません: 9 行目の後に第1ランクの行がありません"},
+        {"counts that disagree", replaced(good, "白 16", "白 15"),
+         "テキスト図面を読めません: 13 行目のコマ数が図面の駒の数（コマ数　白 16　黒 "
+         "16）と合いません"},
+        {"one line quoted", replaced(good, "４│", "> ４│"),
+         "テキスト図面を読めません: 7 行目の引用符「>」の数が、上の行と違います"},
+        {"only rank lines, one of them broken",
+         replaced(RankLinesOnly(DiagramText(pair.white, pair.white, ini, false)), "２│Ｐ", "２│Ｘ"),
+         "テキスト図面を読めません: 7 行目の a2 のマスに、駒の文字も空きマスの文字もありません"},
+        {"no diagram", Sj("山田様\r\nよろしくお願いします。\r\n"), ""},
+    };
+    for (const auto& c : cases) {
+        const PasteResult r = ReadPaste(pair.white, c.text, &pair.black);
+        EXPECT_EQ(r.read.outcome, FenReadResult::Outcome::Nothing) << c.name;
+        EXPECT_EQ(Cp932ToUtf8(r.unread), c.message) << c.name << "\n" << Cp932ToUtf8(c.text);
+    }
 }
 
 std::string Settings(const FenReadResult& r) {
