@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,18 @@ bool IsFenTextChar(char c) {
 }
 
 // The text the search works on: the source with its ideographic spaces made
-// blanks and without the bytes that DelMultiByteChars drops, and where dropped characters
-// (double-byte characters and bytes of 127 and above) stood: the positions in `text` right after
-// each run of them, in increasing order.
+// blanks and without the bytes that DelMultiByteChars drops (FilterForFEN), and
+// where dropped characters (double-byte characters and bytes of 127 and above)
+// stood. The bytes are not cleared before they are written, so that only the
+// pages the filtered text fills are touched.
 struct Filtered {
-    std::string text;
-    // Bit p set: a dropped character stood right before position p of `text`. One
-    // bit a byte of the source at most, however many characters are dropped.
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    // Bit p set: a dropped character stood right before position p of the text.
+    // One bit a byte of the source at most, however many characters are dropped.
     std::vector<std::uint64_t> afterDropped;
+
+    std::string_view text() const { return {bytes.get(), size}; }
 
     void MarkDroppedBefore(std::size_t p) { afterDropped[p / 64] |= std::uint64_t{1} << (p % 64); }
 
@@ -72,27 +77,9 @@ struct Filtered {
 
 Filtered DropMultiByteChars(std::string_view source) {
     Filtered f;
-    f.text.resize(source.size());
+    f.bytes = std::make_unique_for_overwrite<char[]>(source.size() + 1);
     f.afterDropped.assign(source.size() / 64 + 1, 0);
-    char* w = f.text.data();
-    const char* p = source.data();
-    const char* const end = p + source.size();
-    while (p < end) {
-        if (static_cast<unsigned char>(*p) < 127) {
-            *w++ = *p++;
-            continue;
-        }
-        // An ideographic space separates fields as a blank does.
-        if (IsIdeoSpaceAt(p, end)) {
-            *w++ = ' ';
-            p += 2;
-            continue;
-        }
-        do p += CharBytesAt(p, end); // a lead byte takes the byte after it along
-        while (p < end && static_cast<unsigned char>(*p) >= 127 && !IsIdeoSpaceAt(p, end));
-        f.MarkDroppedBefore(static_cast<std::size_t>(w - f.text.data()));
-    }
-    f.text.resize(static_cast<std::size_t>(w - f.text.data()));
+    f.size = FilterForFEN(source, f.bytes.get(), [&f](std::size_t w) { f.MarkDroppedBefore(w); });
     return f;
 }
 
@@ -173,9 +160,17 @@ private:
 
 } // namespace
 
-std::string FindFENAnywhere(std::string_view source) {
-    const Filtered f = DropMultiByteChars(source);
-    const std::string_view s = f.text;
+namespace {
+
+// The record the search finds: s[from, to), and whether it stands in a chess-site
+// link whose "_" stand for the blanks. `to` is 0 when there is none.
+struct Found {
+    std::size_t from = 0, to = 0;
+    bool link = false;
+};
+
+Found Find(const Filtered& f) {
+    const std::string_view s = f.text();
     const std::size_t n = s.size();
     LastSlashes slashes;                              // of the current segment
     std::size_t linkPathEnd = std::string_view::npos; // after the last "/editor/" or "/analysis/"
@@ -235,23 +230,50 @@ std::string FindFENAnywhere(std::string_view source) {
         });
         if (p == firstRankEnd) continue;
 
-        const bool link = b < n && s[b] == '_' && linkPathEnd != std::string_view::npos &&
-                          linkPathEnd > tokenStart && linkPathEnd <= p;
+        Found found;
+        found.from = p;
+        found.link = b < n && s[b] == '_' && linkPathEnd != std::string_view::npos &&
+                     linkPathEnd > tokenStart && linkPathEnd <= p;
         std::size_t q = p;
-        while (q < n && (IsFenTextChar(s[q]) || (link && s[q] == '_'))) ++q;
-        std::string record(s.substr(p, q - p)); // made once, at its size
-        if (link) std::replace(record.begin(), record.end(), '_', ' ');
-        return record;
+        while (q < n && (IsFenTextChar(s[q]) || (found.link && s[q] == '_'))) ++q;
+        found.to = q;
+        return found;
     }
     return {};
 }
 
+} // namespace
+
+std::string FindFENAnywhere(std::string_view source) {
+    const Filtered f = DropMultiByteChars(source);
+    const Found found = Find(f);
+    std::string record(f.text().substr(found.from, found.to - found.from));
+    if (found.link) std::replace(record.begin(), record.end(), '_', ' ');
+    return record;
+}
+
 FenReadResult ReadFENWide(std::string_view cp932Text) {
-    FenReadResult r = ReadFEN(cp932Text);
-    if (r.outcome == FenReadResult::Outcome::Applied) return r;
-    const std::string record = FindFENAnywhere(TrimLeftBlanks(cp932Text));
-    if (record.empty()) return r;
-    return ReadFENRecord(record);
+    const std::string_view source = TrimLeftBlanks(cp932Text);
+    // The plain reading, on the text itself where its record allows.
+    const FenRecordSpot spot = FindFENRecordInPlace(source);
+    FenReadResult r;
+    if (spot.inPlace && !spot.record.empty()) {
+        r = ReadFENRecord(spot.record);
+        if (r.outcome == FenReadResult::Outcome::Applied) return r;
+    }
+    // One filtered copy of the text, for the plain reading's record where dropped
+    // characters stand in it, and for the search.
+    Filtered f = DropMultiByteChars(source);
+    if (!spot.inPlace) {
+        r = ReadFENRecord(FindFENRecordInPlace(f.text()).record);
+        if (r.outcome == FenReadResult::Outcome::Applied) return r;
+    }
+    const Found found = Find(f);
+    if (found.to == 0) return r;
+    char* const record = f.bytes.get() + found.from;
+    const std::size_t size = found.to - found.from;
+    if (found.link) std::replace(record, record + size, '_', ' ');
+    return ReadFENRecord({record, size});
 }
 
 } // namespace kivo

@@ -217,12 +217,18 @@ std::string_view FenFieldReader::NextFENFld() {
 
 namespace {
 
-// The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
-// above stands inside it, which is the common case; otherwise the record is built
-// in `scratch` by DelMultiByteChars and IdeoSpaces2Blanks from the part of the text
-// it comes from.
-std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
-    text = TrimLeftBlanks(text);
+// Where the record of ExtractFENRecord lies in a text after TrimLeftBlanks.
+struct Located {
+    const char* start = nullptr; // nullptr: no "/" survives
+    const char* end = nullptr;   // with `filter`, set only when asked for
+    bool filter = false;         // dropped bytes stand inside the record or right after it
+};
+
+// Finds the record in one pass over the text, without building the filtered copy:
+// the record is a part of the text when no byte of 127 or above stands inside it,
+// which is the common case. Otherwise it comes from the part of the text from
+// `start` to `end` once filtered; `findEnd` false leaves `end` unset then.
+Located Locate(std::string_view text, bool findEnd) {
     const char* p = text.data();
     const char* const end = p + text.size();
 
@@ -255,7 +261,8 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
         }
     }
     if (slash == nullptr) return {};
-    const char* const start = runStart ? runStart : slash;
+    Located l;
+    l.start = runStart ? runStart : slash;
 
     // From the "/" on, while the bytes may stand in a record: eight bytes a step
     // while all of them may, then byte by byte.
@@ -265,8 +272,12 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
             IsFenTextChar(q[4]) & IsFenTextChar(q[5]) & IsFenTextChar(q[6]) & IsFenTextChar(q[7])))
         q += 8;
     while (q < end && IsFenTextChar(*q)) ++q;
-    if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127))
-        return {start, static_cast<std::size_t>(q - start)};
+    if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127)) {
+        l.end = q;
+        return l;
+    }
+    l.filter = true;
+    if (!findEnd) return l;
 
     // A dropped byte does not end the record, and an ideographic space stands for a
     // blank: on to the first surviving byte that may not stand in a record.
@@ -279,8 +290,19 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
             break;
         }
     }
-    scratch = DelMultiByteChars(
-        IdeoSpaces2Blanks(std::string_view(start, static_cast<std::size_t>(q - start))));
+    l.end = q;
+    return l;
+}
+
+// The record of ExtractFENRecord: a part of `text`, or built in `scratch` from the
+// part of the text it comes from.
+std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
+    const Located l = Locate(TrimLeftBlanks(text), true);
+    if (l.start == nullptr) return {};
+    const std::string_view part(l.start, static_cast<std::size_t>(l.end - l.start));
+    if (!l.filter) return part;
+    scratch.resize(part.size());
+    scratch.resize(FilterForFEN(part, scratch.data(), [](std::size_t) {}));
     return scratch;
 }
 
@@ -289,6 +311,13 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
 std::string ExtractFENRecord(std::string_view text) {
     std::string scratch;
     return std::string(ExtractFENRecord(text, scratch));
+}
+
+FenRecordSpot FindFENRecordInPlace(std::string_view text) {
+    const Located l = Locate(TrimLeftBlanks(text), false);
+    if (l.start == nullptr) return {};
+    if (l.filter) return {{}, false};
+    return {std::string_view(l.start, static_cast<std::size_t>(l.end - l.start)), true};
 }
 
 FenReadResult ReadFEN(std::string_view cp932Text) {

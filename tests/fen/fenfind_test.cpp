@@ -344,5 +344,42 @@ TEST(ReadFENWide, AddsPositionsOnlyWherePlainReadingFails) {
     EXPECT_GT(added, 100);
 }
 
+// The paste reads a text once, on the text itself or on one filtered copy of it
+// shared by the plain reading and the search; it gives what the two give one
+// after the other: the plain reading where it applies a position, else the
+// search's record where there is one, else the plain reading's result. Texts
+// with double-byte characters, ideographic spaces and bytes of 127 and above in
+// and around the record.
+TEST(ReadFENWide, OneCopyGivesWhatThePlainReadingAndTheSearchGive) {
+    const std::vector<std::string> pieces = {"/",      " ",          "w",     "b",
+                                             "8",      "k",          "K",     "p",
+                                             "1",      "2",          "-",     "x",
+                                             "\"",     "KQkq",       "e3",    "/analysis/",
+                                             "_",      kE4,          "26/05", Sj("図"),
+                                             Sj("　"), Sj("局面は"), "\xb1",  "\x7f",
+                                             "\x81" /* a lead byte, the next byte its partner */};
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), len(0, 16);
+    int plainApplied = 0, searchApplied = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        for (std::size_t n = len(rng); n > 0; --n) t += pieces[pick(rng)];
+        FenReadResult want = ReadFEN(t);
+        if (want.outcome == Outcome::Applied) {
+            ++plainApplied;
+        } else if (const std::string record = FindFENAnywhere(TrimLeftBlanks(t)); !record.empty()) {
+            want = ReadFENRecord(record);
+            ++searchApplied;
+        }
+        const FenReadResult got = ReadFENWide(t);
+        ASSERT_EQ(got.outcome, want.outcome) << t;
+        ASSERT_EQ(got.brd, want.brd) << t;
+        ASSERT_EQ(FEN2Buff(got.brd, got.pnl, "", ""), FEN2Buff(want.brd, want.pnl, "", "")) << t;
+        ASSERT_EQ(got.fieldsApplied, want.fieldsApplied) << t;
+    }
+    EXPECT_GT(plainApplied, 500);
+    EXPECT_GT(searchApplied, 200);
+}
+
 } // namespace
 } // namespace kivo
