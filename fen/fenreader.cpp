@@ -327,9 +327,21 @@ FenReadResult ReadFEN(std::string_view cp932Text) {
     return ReadFENRecord(record);
 }
 
-FenReadResult ReadFENRecord(std::string_view record) {
+FenReadResult ReadFENRecord(std::string_view record, FenMoreFields* more) {
     FenReadResult r;
     FenFieldReader fields(record);
+    // The next field, number `field`; once the record is used up, from `more`.
+    auto next = [&fields, more](int field) {
+        std::string_view f = fields.NextFENFld();
+        if (f.empty() && more != nullptr) {
+            const std::string_view rest = more->MoreFields(field);
+            if (!rest.empty()) {
+                fields = FenFieldReader(rest);
+                f = fields.NextFENFld();
+            }
+        }
+        return f;
+    };
 
     // Field 1: placement.
     const std::string_view placement = fields.NextFENFld();
@@ -344,14 +356,14 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 1;
 
     // Field 2: side to move.
-    const std::string_view side = fields.NextFENFld();
+    const std::string_view side = next(2);
     if (side.size() != 1) return r;
     if (side[0] == 'w') SetSideToMove(r.pnl, Side::White);
     if (side[0] == 'b') SetSideToMove(r.pnl, Side::Black);
     r.fieldsApplied = 2;
 
     // Field 3: castling rights, granted only with king and rook at home.
-    const std::string_view cstl = fields.NextFENFld();
+    const std::string_view cstl = next(3);
     if (cstl.empty() || cstl.size() > 4) return r;
     r.pnl.ChBoxCstlBkQ = Contains(cstl, 'q') && CstlHomeOk(r.brd, CstlRight::BkQ);
     r.pnl.ChBoxCstlBkK = Contains(cstl, 'k') && CstlHomeOk(r.brd, CstlRight::BkK);
@@ -360,7 +372,7 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 3;
 
     // Field 4: en-passant target, taken only with the double-stepped pawn in front.
-    const std::string_view ep = fields.NextFENFld();
+    const std::string_view ep = next(4);
     if (ep.empty() || ep.size() > 2) return r;
     if (ep != "-") {
         if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
@@ -373,13 +385,13 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 4;
 
     // Field 5: half-move clock.
-    const std::string_view halfMoveFld = fields.NextFENFld();
+    const std::string_view halfMoveFld = next(5);
     if (Str2NonNegInt(halfMoveFld) < 0) return r;
     r.pnl.EdHalfMove = WithoutLeadingZeros(halfMoveFld);
     r.fieldsApplied = 5;
 
     // Field 6: move number; 0 and anything that is no number leave "1".
-    const std::string_view moveNumFld = fields.NextFENFld();
+    const std::string_view moveNumFld = next(6);
     if (Str2NonNegInt(moveNumFld) > 0) r.pnl.Ed1stMoveNum = WithoutLeadingZeros(moveNumFld);
     r.fieldsApplied = 6;
     return r;

@@ -101,9 +101,22 @@ struct FenReadResult {
 
 // Reads the first FEN record found in a code page 932 text (the paste command).
 FenReadResult ReadFEN(std::string_view cp932Text);
+// Where a record runs out of fields before the move number, more of them may
+// stand elsewhere (the paste looks on the next line of a wrapped FEN).
+class FenMoreFields {
+public:
+    // Field `field` (2 to 6) is wanted and the record is used up: the record to go
+    // on reading from, which stays valid while the reading lasts, or the empty text.
+    virtual std::string_view MoreFields(int field) = 0;
+
+protected:
+    ~FenMoreFields() = default;
+};
+
 // Reads an extracted record field by field: the placement must describe 64
-// squares; the later fields are taken while they can be used.
-FenReadResult ReadFENRecord(std::string_view record);
+// squares; the later fields are taken while they can be used. Where the record is
+// used up, `more` may give the fields that follow.
+FenReadResult ReadFENRecord(std::string_view record, FenMoreFields* more = nullptr);
 
 // The text of the error box for a placement that does not describe 64 squares:
 // three lines joined by CR LF, in code page 932.
