@@ -54,9 +54,7 @@ constexpr int kSquares = 64;
 // What a byte means in a placement, in one word: bits 0 to 7 hold the piece code
 // of a piece letter (PcEmpty for every other byte); bits 8 to 15 the squares the
 // byte stands for when it is no part of a longer run (1 for a piece letter, its
-// value for a digit, 0 for every other byte); bits 16 to 23 the value of a digit
-// (kNoDigit for every other byte); bit 24 is set for a digit.
-constexpr std::uint32_t kNoDigit = 10;
+// value for a digit, 0 for every other byte); bit 16 is set for a digit.
 struct PlacementTable {
     std::uint32_t of[256] = {};
     constexpr PlacementTable() {
@@ -64,9 +62,9 @@ struct PlacementTable {
             const char c = static_cast<char>(b);
             const std::uint32_t piece = PieceOfLetter(c);
             const bool digit = IsDigit(c);
-            const std::uint32_t value = digit ? static_cast<std::uint32_t>(c - '0') : kNoDigit;
-            const std::uint32_t squares = digit ? value : (piece != PcEmpty ? 1 : 0);
-            of[b] = piece | squares << 8 | value << 16 | static_cast<std::uint32_t>(digit) << 24;
+            const std::uint32_t squares =
+                digit ? static_cast<std::uint32_t>(c - '0') : (piece != PcEmpty ? 1 : 0);
+            of[b] = piece | squares << 8 | static_cast<std::uint32_t>(digit) << 16;
         }
     }
 };
@@ -77,75 +75,58 @@ constexpr PieceCode PieceOf(std::uint32_t e) {
 constexpr std::uint32_t SquaresOf(std::uint32_t e) {
     return e >> 8 & 0xFF;
 }
-constexpr std::uint32_t DigitOf(std::uint32_t e) {
-    return e >> 16 & 0xFF;
-}
 constexpr std::uint32_t IsDigitBit(std::uint32_t e) {
-    return e >> 24;
+    return e >> 16;
 }
 
 constexpr int kPast = kSquares + 1; // any count beyond 64
 // Square k in reading order a8, b8 ... h8, a7 ... h1 at k, and room beyond.
 using ReadingOrder = std::array<PieceCode, 128>;
 
-// Counts the squares of a placement whose runs of empty squares all have one
-// digit, and puts its pieces on `squares`. Gives -1 for a placement with a run of
-// two or more digits, and kPast for a count beyond 64. Without a branch per byte:
-// every byte stores its piece code at the count (a digit or another byte stores
-// PcEmpty on a square still empty) and moves the count on by the squares it stands
-// for. Once the count passes 127 the stores wrap round and land anywhere: the
-// count is then far beyond 64 and the squares are not used.
-int ReadShortRuns(std::string_view placement, ReadingOrder& squares) {
+// Counts the squares of a placement and puts its pieces on `squares` (filled with
+// PcEmpty by the caller). Gives kPast for a count beyond 64. A digit run counts at
+// its full value, however many digits it has; a piece letter counts one square;
+// every other byte none.
+//
+// One pass, without a branch per byte on the common path: every byte stores its
+// piece code at the count (a digit or another byte stores PcEmpty on a square
+// still empty) and moves the count on by the squares it stands for, a digit by its
+// own value. Only a digit right after a digit leaves that path: the run is then
+// read to its end at its decimal value, in place of the one digit counted alone.
+// Once the count passes 127 the stores wrap round and land anywhere: the count is
+// then far beyond 64 and the squares are not used.
+int ReadRuns(std::string_view placement, ReadingOrder& squares) {
     std::size_t count = 0;
     std::uint32_t lastWasDigit = 0;
-    std::uint32_t longRun = 0;
-    for (char c : placement) {
-        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
+    const char* p = placement.data();
+    const char* const end = p + placement.size();
+    while (p < end) {
+        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(*p)];
         const std::uint32_t digit = IsDigitBit(e);
-        longRun |= lastWasDigit & digit;
+        if ((digit & lastWasDigit) != 0) [[unlikely]] {
+            // A run of two or more digits: its first digit was counted alone.
+            std::size_t run = static_cast<std::size_t>(p[-1] - '0');
+            count -= run;
+            for (; p < end && IsDigit(*p); ++p)
+                run = std::min<std::size_t>(10 * run + static_cast<std::size_t>(*p - '0'), kPast);
+            count += run;
+            lastWasDigit = 0; // the byte at p, if any, is no digit
+            continue;
+        }
         lastWasDigit = digit;
         squares[count % squares.size()] = PieceOf(e);
         count += SquaresOf(e);
+        ++p;
     }
-    if (longRun != 0) return -1;
     return count > kSquares ? kPast : static_cast<int>(count);
 }
 
-// The same for any placement: a run counts at its full value, however many digits
-// it has, and is held at kPast too. The count reaches kPast + 1.
-int ReadAnyRuns(std::string_view placement, ReadingOrder& squares) {
-    int run = 0;
-    int count = 0; // squares before the run being read
-    for (char c : placement) {
-        const std::uint32_t e = kPlacement.of[static_cast<unsigned char>(c)];
-        const int digitMask = -static_cast<int>(IsDigitBit(e)); // all ones at a digit
-        count = std::min(count + (run & ~digitMask), kPast);
-        run = std::min(10 * run + static_cast<int>(DigitOf(e)), kPast) & digitMask;
-        squares[static_cast<std::size_t>(count)] = PieceOf(e);
-        count += PieceOf(e) != PcEmpty;
-    }
-    return std::min(count + run, kPast);
-}
-
 // The squares a placement describes, for a placement that describes exactly 64;
-// false for any other. A digit run stands for that many empty squares, at its
-// full value however many digits it has; a piece letter for one square; every
-// other byte for none.
-//
-// Two passes only for the rare placement with a run of two or more digits: the
-// first pass, for runs of one digit, is what keeps the read of a FEN as fast as it
-// is (bench_fen BM_ReadCorpus). One pass for runs of any length, carrying the run
-// from byte to byte, was measured at 82 to 108 ns a placement against 76 ns for
-// this pair, the read of a FEN about a tenth slower.
+// false for any other.
 bool ReadPlacement(std::string_view placement, LnrBrdT& brd) {
     ReadingOrder squares;
     squares.fill(PcEmpty);
-    int count = ReadShortRuns(placement, squares);
-    if (count < 0) {
-        squares.fill(PcEmpty);
-        count = ReadAnyRuns(placement, squares);
-    }
-    if (count != kSquares) return false;
+    if (ReadRuns(placement, squares) != kSquares) return false;
     for (int k = 0; k < 8; ++k) // rank 8 first
         std::memcpy(brd.data() + RankFirstSqr(7 - k), squares.data() + 8 * k, 8);
     return true;
@@ -236,12 +217,18 @@ std::string_view FenFieldReader::NextFENFld() {
 
 namespace {
 
-// The record of ExtractFENRecord. It is a part of `text` when no byte of 127 or
-// above stands inside it, which is the common case; otherwise the record is built
-// in `scratch` by DelMultiByteChars and IdeoSpaces2Blanks from the part of the text
-// it comes from.
-std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
-    text = TrimLeftBlanks(text);
+// Where the record of ExtractFENRecord lies in a text after TrimLeftBlanks.
+struct Located {
+    const char* start = nullptr; // nullptr: no "/" survives
+    const char* end = nullptr;   // with `filter`, set only when asked for
+    bool filter = false;         // dropped bytes stand inside the record or right after it
+};
+
+// Finds the record in one pass over the text, without building the filtered copy:
+// the record is a part of the text when no byte of 127 or above stands inside it,
+// which is the common case. Otherwise it comes from the part of the text from
+// `start` to `end` once filtered; `findEnd` false leaves `end` unset then.
+Located Locate(std::string_view text, bool findEnd) {
     const char* p = text.data();
     const char* const end = p + text.size();
 
@@ -274,7 +261,8 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
         }
     }
     if (slash == nullptr) return {};
-    const char* const start = runStart ? runStart : slash;
+    Located l;
+    l.start = runStart ? runStart : slash;
 
     // From the "/" on, while the bytes may stand in a record: eight bytes a step
     // while all of them may, then byte by byte.
@@ -284,8 +272,12 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
             IsFenTextChar(q[4]) & IsFenTextChar(q[5]) & IsFenTextChar(q[6]) & IsFenTextChar(q[7])))
         q += 8;
     while (q < end && IsFenTextChar(*q)) ++q;
-    if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127))
-        return {start, static_cast<std::size_t>(q - start)};
+    if (!runHasDropped && (q == end || static_cast<unsigned char>(*q) < 127)) {
+        l.end = q;
+        return l;
+    }
+    l.filter = true;
+    if (!findEnd) return l;
 
     // A dropped byte does not end the record, and an ideographic space stands for a
     // blank: on to the first surviving byte that may not stand in a record.
@@ -298,8 +290,19 @@ std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
             break;
         }
     }
-    scratch = DelMultiByteChars(
-        IdeoSpaces2Blanks(std::string_view(start, static_cast<std::size_t>(q - start))));
+    l.end = q;
+    return l;
+}
+
+// The record of ExtractFENRecord: a part of `text`, or built in `scratch` from the
+// part of the text it comes from.
+std::string_view ExtractFENRecord(std::string_view text, std::string& scratch) {
+    const Located l = Locate(TrimLeftBlanks(text), true);
+    if (l.start == nullptr) return {};
+    const std::string_view part(l.start, static_cast<std::size_t>(l.end - l.start));
+    if (!l.filter) return part;
+    scratch.resize(part.size());
+    scratch.resize(FilterForFEN(part, scratch.data(), [](std::size_t) {}));
     return scratch;
 }
 
@@ -310,6 +313,13 @@ std::string ExtractFENRecord(std::string_view text) {
     return std::string(ExtractFENRecord(text, scratch));
 }
 
+FenRecordSpot FindFENRecordInPlace(std::string_view text) {
+    const Located l = Locate(TrimLeftBlanks(text), false);
+    if (l.start == nullptr) return {};
+    if (l.filter) return {{}, false};
+    return {std::string_view(l.start, static_cast<std::size_t>(l.end - l.start)), true};
+}
+
 FenReadResult ReadFEN(std::string_view cp932Text) {
     std::string scratch;
     const std::string_view record = ExtractFENRecord(cp932Text, scratch);
@@ -317,9 +327,21 @@ FenReadResult ReadFEN(std::string_view cp932Text) {
     return ReadFENRecord(record);
 }
 
-FenReadResult ReadFENRecord(std::string_view record) {
+FenReadResult ReadFENRecord(std::string_view record, FenMoreFields* more) {
     FenReadResult r;
     FenFieldReader fields(record);
+    // The next field, number `field`; once the record is used up, from `more`.
+    auto next = [&fields, more](int field) {
+        std::string_view f = fields.NextFENFld();
+        if (f.empty() && more != nullptr) {
+            const std::string_view rest = more->MoreFields(field);
+            if (!rest.empty()) {
+                fields = FenFieldReader(rest);
+                f = fields.NextFENFld();
+            }
+        }
+        return f;
+    };
 
     // Field 1: placement.
     const std::string_view placement = fields.NextFENFld();
@@ -334,20 +356,20 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 1;
 
     // Field 2: side to move.
-    const std::string_view side = fields.NextFENFld();
+    const std::string_view side = next(2);
     if (side.size() != 1) return r;
     if (side[0] == 'w') SetSideToMove(r.pnl, Side::White);
     if (side[0] == 'b') SetSideToMove(r.pnl, Side::Black);
     r.fieldsApplied = 2;
 
     // Field 3: castling rights, granted only with king and rook at home.
-    const std::string_view cstl = fields.NextFENFld();
+    const std::string_view cstl = next(3);
     if (cstl.empty() || cstl.size() > 4) return r;
     SetCstlFromHome(r.pnl, r.brd, [cstl](char letter) { return Contains(cstl, letter); });
     r.fieldsApplied = 3;
 
     // Field 4: en-passant target, taken only with the double-stepped pawn in front.
-    const std::string_view ep = fields.NextFENFld();
+    const std::string_view ep = next(4);
     if (ep.empty() || ep.size() > 2) return r;
     if (ep != "-") {
         if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
@@ -360,13 +382,13 @@ FenReadResult ReadFENRecord(std::string_view record) {
     r.fieldsApplied = 4;
 
     // Field 5: half-move clock.
-    const std::string_view halfMoveFld = fields.NextFENFld();
+    const std::string_view halfMoveFld = next(5);
     if (Str2NonNegInt(halfMoveFld) < 0) return r;
     r.pnl.EdHalfMove = WithoutLeadingZeros(halfMoveFld);
     r.fieldsApplied = 5;
 
     // Field 6: move number; 0 and anything that is no number leave "1".
-    const std::string_view moveNumFld = fields.NextFENFld();
+    const std::string_view moveNumFld = next(6);
     if (Str2NonNegInt(moveNumFld) > 0) r.pnl.Ed1stMoveNum = WithoutLeadingZeros(moveNumFld);
     r.fieldsApplied = 6;
     return r;

@@ -1,6 +1,8 @@
 // The FEN reader on arbitrary bytes: it must never crash, any position it applies
-// must survive a trip through the writer and back, and a record the widened search
-// finds must be a placement of eight ranks of eight squares.
+// must survive a trip through the writer and back, a record the widened search
+// finds must be a placement of eight ranks of eight squares, and where the plain
+// reading applies a position the paste applies the same board and keeps every
+// field the plain reading read, reading more only where that used up its record.
 #include "bytetext/bytetext.h"
 #include "fen/fenfind.h"
 #include "fen/fenreader.h"
@@ -52,6 +54,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (r.fieldsApplied < 1 || r.fieldsApplied > 6) __builtin_trap();
+    const FenReadResult wide = ReadFENWide(text);
+    if (wide.outcome != FenReadResult::Outcome::Applied || wide.brd != r.brd ||
+        wide.fieldsApplied < r.fieldsApplied)
+        __builtin_trap();
+    {
+        const std::string record = ExtractFENRecord(text);
+        FenFieldReader reader(record);
+        int inRecord = 0;
+        while (!reader.NextFENFld().empty()) ++inRecord;
+        const std::string plainFen = FEN2Buff(r.brd, r.pnl, "", "");
+        const std::string wideFen = FEN2Buff(wide.brd, wide.pnl, "", "");
+        // The first fields the plain reading read, as written.
+        const int read = std::min(inRecord, r.fieldsApplied);
+        std::size_t end = 0;
+        for (int k = 0; k < read && end != std::string::npos; ++k)
+            end = plainFen.find(' ', end + 1);
+        if (plainFen.substr(0, end) != wideFen.substr(0, end)) __builtin_trap();
+        if (read >= 2 && (wide.pnl.RBtnWtToMove != r.pnl.RBtnWtToMove ||
+                          wide.pnl.RBtnBkToMove != r.pnl.RBtnBkToMove))
+            __builtin_trap();
+        const bool usedUp = inRecord < 6 && r.fieldsApplied >= inRecord;
+        if (!usedUp && (wideFen != plainFen || wide.fieldsApplied != r.fieldsApplied))
+            __builtin_trap();
+    }
     if (r.pnl.marks != FenPnlMarks{}) __builtin_trap();
     for (int i = 0; i < static_cast<int>(r.brd.size()); ++i)
         if (IsSquare(i) == (r.brd[i] == PcOffBrd)) __builtin_trap();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,179 @@ TEST(ReadFENWide, AddsPositionsOnlyWherePlainReadingFails) {
         ASSERT_TRUE(EightRanksOfEight(record.substr(0, record.find(' ')))) << t;
     }
     EXPECT_GT(added, 100);
+}
+
+// Links as chess sites write them and FEN lines as mail programs wrap them: the
+// paste reads all the fields. Elsewhere the encodings are no blanks, and a line
+// that does not go on with the wanted field is not read.
+TEST(ReadFENWide, LinksAndWrappedLinesFromTheWild) {
+    const std::string e4 = kE4 + " b KQkq e3 0 1";
+    const std::string pct = "%20b%20KQkq%20e3%200%201";
+    const std::string slashes = "rnbqkbnr%2Fpppppppp%2F8%2F8%2F4P3%2F8%2FPPPP1PPP%2FRNBQKBNR";
+    struct Case {
+        const char* name;
+        std::string text;
+        Outcome outcome;
+        std::string fen; // as the writer writes it, for Applied
+        int fieldsApplied;
+    };
+    const std::vector<Case> cases = {
+        // Links.
+        {"blanks as %20", "https://lichess.org/analysis?fen=" + kE4 + pct, Outcome::Applied, e4, 6},
+        {"blanks as +", "https://www.chess.com/analysis?fen=" + kE4 + "+b+KQkq+e3+0+1",
+         Outcome::Applied, e4, 6},
+        {"blanks as _ in a query", "https://example.org/board?fen=" + kE4 + "_b_KQkq_e3_0_1",
+         Outcome::Applied, e4, 6},
+        {"slashes as %2F",
+         "https://www.chess.com/analysis?fen=" + slashes + "+b+KQkq+e3+0+1&flip=1",
+         Outcome::Applied, e4, 6},
+        {"slashes as %2f, no other slash in the text",
+         "?FEN=rnbqkbnr%2fpppppppp%2f8%2f8%2f4P3%2f8%2fPPPP1PPP%2fRNBQKBNR%20b%20KQkq%20e3%200%201",
+         Outcome::Applied, e4, 6},
+        {"a later parameter", "https://lichess.org/setup/ai?variant=1&fen=" + kE4 + pct + "#ai",
+         Outcome::Applied, e4, 6},
+        {"the query alone", "?fen=" + kE4 + pct, Outcome::Applied, e4, 6},
+        {"in Japanese text and brackets",
+         Sj("局面：<") + "https://lichess.org/analysis?fen=" + kE4 + pct + Sj(">です"),
+         Outcome::Applied, e4, 6},
+        {"%20 in an analysis path", "https://lichess.org/analysis/" + kE4 + pct, Outcome::Applied,
+         e4, 6},
+        {"EPD link", "https://lichess.org/analysis?fen=" + kE4 + "%20b%20KQkq%20-",
+         Outcome::Applied, kE4 + " b KQkq - 0 1", 4},
+        // Outside a link the encodings stay what they are.
+        {"+ without a link", kE4 + "+b+KQkq", Outcome::Applied, kE4 + " w - - 0 1", 1},
+        {"%20 after a date", "26/05 " + kE4 + pct, Outcome::Applied, kE4 + " w - - 0 1", 1},
+        {"fen= without ? or &", "https://example.org/fen=" + slashes + "+b", Outcome::Not64Squares,
+         "", 0},
+        {"encoded placement of nine squares on a rank",
+         "https://x.org/?fen=rnbqkbnr%2Fpppppppp%2F9%2F8%2F8%2F8%2FPPPPPPPP%2FRNBQKBNR+w",
+         Outcome::Not64Squares, "", 0},
+        // Wrapped lines.
+        {"wrapped after castling", kE4 + " b KQkq\r\ne3 0 1", Outcome::Applied, e4, 6},
+        {"quoted", "> " + kE4 + " b KQkq\r\n> e3 0 1", Outcome::Applied, e4, 6},
+        {"line feeds, a double quote", ">> " + kE4 + " b KQkq\n>> e3 0 1\n>> next",
+         Outcome::Applied, e4, 6},
+        {"a blank before the line end", kE4 + " b KQkq \r\n e3 0 1", Outcome::Applied, e4, 6},
+        {"wrapped twice", kE4 + "\r\nb KQkq\r\ne3 0 1", Outcome::Applied, e4, 6},
+        {"the move number alone", kE4 + " b KQkq e3 0\r\n> 12", Outcome::Applied,
+         kE4 + " b KQkq e3 0 12", 6},
+        {"a full-width quote", kE4 + " b KQkq\r\n" + Sj("＞") + " e3 0 1", Outcome::Applied, e4, 6},
+        {"Japanese before the line end", Sj("局面は") + kE4 + " b KQkq" + Sj("、") + "\r\n> e3 0 1",
+         Outcome::Applied, e4, 6},
+        {"after a date", "26/05 " + kE4 + " b KQkq\r\n> e3 0 1", Outcome::Applied, e4, 6},
+        // Lines that do not go on with the wanted field.
+        {"an empty line between", kE4 + " b KQkq\r\n\r\ne3 0 1", Outcome::Applied,
+         kE4 + " b KQkq - 0 1", 3},
+        {"prose on the next line", kE4 + " b KQkq\r\nWhite moved", Outcome::Applied,
+         kE4 + " b KQkq - 0 1", 3},
+        {"another FEN on the next line", kIni + " w\r\n" + e4, Outcome::Applied,
+         kIni + " w - - 0 1", 2},
+        {"a field that ends the reading before the line end", kE4 + " b KQkq e9\r\n0 1",
+         Outcome::Applied, kE4 + " b KQkq - 0 1", 3},
+        {"a move number of the next line", kE4 + " b KQkq e3\r\n1. e4", Outcome::Applied,
+         kE4 + " b KQkq e3 0 1", 4},
+        {"a tag's quote ends the record", "[FEN \"" + kE4 + " b KQkq\"]\r\ne3 0 1",
+         Outcome::Applied, kE4 + " b KQkq - 0 1", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FenReadResult r = ReadFENWide(c.text);
+        ASSERT_EQ(r.outcome, c.outcome);
+        if (c.outcome != Outcome::Applied) continue;
+        EXPECT_EQ(FEN2Buff(r.brd, r.pnl, "", ""), c.fen);
+        EXPECT_EQ(r.fieldsApplied, c.fieldsApplied);
+        EXPECT_EQ(r.pnl.marks, FenPnlMarks{});
+    }
+}
+
+// The fields of a FEN as the writer writes them.
+std::vector<std::string> WrittenFields(const FenReadResult& r) {
+    std::vector<std::string> fields;
+    std::istringstream in(FEN2Buff(r.brd, r.pnl, "", ""));
+    for (std::string f; in >> f;) fields.push_back(f);
+    return fields;
+}
+
+// Where the plain reading applies a position, the paste applies the same board
+// and keeps every field the plain reading read; it reads more only where the
+// plain reading used up its record before the move number (a wrapped line, a
+// link). Random texts of FEN pieces, line ends, quotes and link encodings.
+TEST(ReadFENWide, KeepsWhatThePlainReadingReads) {
+    const std::vector<std::string> pieces = {
+        " ",  "w",    "b",  "-",      "8",      "k", "1",  "0",     "\r\n", "\n",
+        "> ", "KQkq", "e3", "%20",    "+",      "_", "/",  "?fen=", "%2F",  Sj("＞"),
+        "x",  kE4,    kIni, "26/05 ", Sj("図"), "=", "12", "&fen="};
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), len(0, 14);
+    int added = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // Mostly a placement early in the text, the rest after it.
+        std::string t;
+        for (std::size_t n = len(rng) % 3; n > 0; --n) t += pieces[pick(rng)];
+        if (i % 4 != 0) t += i % 2 ? kE4 : kIni;
+        for (std::size_t n = len(rng); n > 0; --n) t += pieces[pick(rng)];
+        const FenReadResult plain = ReadFEN(t);
+        if (plain.outcome != Outcome::Applied) continue;
+        const FenReadResult wide = ReadFENWide(t);
+        ASSERT_EQ(wide.outcome, Outcome::Applied) << t;
+        ASSERT_EQ(wide.brd, plain.brd) << t;
+        ASSERT_GE(wide.fieldsApplied, plain.fieldsApplied) << t;
+        // The fields of the plain reading's record that it read.
+        const std::string record = ExtractFENRecord(t);
+        FenFieldReader reader(record);
+        int inRecord = 0;
+        while (!reader.NextFENFld().empty()) ++inRecord;
+        const int read = std::min(inRecord, plain.fieldsApplied);
+        const std::vector<std::string> got = WrittenFields(wide), want = WrittenFields(plain);
+        for (int k = 0; k < read; ++k) ASSERT_EQ(got[k], want[k]) << t << " field " << k + 1;
+        if (read >= 2) {
+            ASSERT_EQ(wide.pnl.RBtnWtToMove, plain.pnl.RBtnWtToMove) << t;
+            ASSERT_EQ(wide.pnl.RBtnBkToMove, plain.pnl.RBtnBkToMove) << t;
+        }
+        const bool usedUp = inRecord < 6 && plain.fieldsApplied >= inRecord;
+        if (got != want || wide.fieldsApplied != plain.fieldsApplied) {
+            ASSERT_TRUE(usedUp) << t;
+            ++added;
+        }
+    }
+    EXPECT_GT(added, 100);
+}
+
+// The paste reads a text once, on the text itself or on one filtered copy of it
+// shared by the plain reading and the search; it gives what the two give one
+// after the other: the plain reading where it applies a position, else the
+// search's record where there is one, else the plain reading's result. Texts
+// with double-byte characters, ideographic spaces and bytes of 127 and above in
+// and around the record.
+TEST(ReadFENWide, OneCopyGivesWhatThePlainReadingAndTheSearchGive) {
+    const std::vector<std::string> pieces = {"/",      " ",          "w",     "b",
+                                             "8",      "k",          "K",     "p",
+                                             "1",      "2",          "-",     "x",
+                                             "\"",     "KQkq",       "e3",    "/analysis/",
+                                             "_",      kE4,          "26/05", Sj("図"),
+                                             Sj("　"), Sj("局面は"), "\xb1",  "\x7f",
+                                             "\x81" /* a lead byte, the next byte its partner */};
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), len(0, 16);
+    int plainApplied = 0, searchApplied = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        for (std::size_t n = len(rng); n > 0; --n) t += pieces[pick(rng)];
+        FenReadResult want = ReadFEN(t);
+        if (want.outcome == Outcome::Applied) {
+            ++plainApplied;
+        } else if (const std::string record = FindFENAnywhere(TrimLeftBlanks(t)); !record.empty()) {
+            want = ReadFENRecord(record);
+            ++searchApplied;
+        }
+        const FenReadResult got = ReadFENWide(t);
+        ASSERT_EQ(got.outcome, want.outcome) << t;
+        ASSERT_EQ(got.brd, want.brd) << t;
+        ASSERT_EQ(FEN2Buff(got.brd, got.pnl, "", ""), FEN2Buff(want.brd, want.pnl, "", "")) << t;
+        ASSERT_EQ(got.fieldsApplied, want.fieldsApplied) << t;
+    }
+    EXPECT_GT(plainApplied, 500);
+    EXPECT_GT(searchApplied, 200);
 }
 
 } // namespace

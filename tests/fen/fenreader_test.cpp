@@ -243,6 +243,84 @@ TEST(ReadFEN, UnequalGroupsFillInReadingOrder) {
     }
 }
 
+// The placement read by the rules as written: a digit run extends in decimal, any
+// other byte first adds the run, then a piece letter adds one square; the squares
+// are filled in reading order. Placements of 64 squares with runs of one to three
+// digits (leading zeros among them, runs across ranks), a third of them with one
+// byte changed, give the same board, or the message, as the reader.
+TEST(ReadFEN, PlacementsEqualTheRulesAsWritten) {
+    const std::string bytes = "0123456789/kKpPqQ";
+    std::mt19937 rng(3);
+    auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    int applied = 0, refused = 0;
+    for (int i = 0; i < 30000; ++i) {
+        std::string placement;
+        bool afterRun = false;
+        for (int left = 64; left > 0;) {
+            if (below(3) == 0) placement += '/';
+            if (below(2) == 0) {
+                placement += bytes[11 + below(6)];
+                --left;
+                afterRun = false;
+                continue;
+            }
+            if (afterRun) placement += '/'; // two runs side by side would be one
+            afterRun = true;
+            const int run =
+                1 + static_cast<int>(below(static_cast<std::size_t>(std::min(left, 20))));
+            if (below(8) == 0) placement += '0';
+            placement += std::to_string(run);
+            left -= run;
+        }
+        if (i % 3 == 0) {
+            const std::size_t at = below(placement.size());
+            if (below(2) == 0)
+                placement.erase(at, 1);
+            else
+                placement.insert(at, 1, bytes[below(bytes.size())]);
+        }
+        placement += '/'; // the anchor of the search
+
+        long total = 0, run = 0;
+        std::string squares; // piece letters, '.' for an empty square
+        auto endRun = [&] {
+            total += run;
+            if (total <= 64) squares.append(static_cast<std::size_t>(run), '.');
+            run = 0;
+        };
+        for (char c : placement) {
+            if (c >= '0' && c <= '9') {
+                run = std::min(10 * run + (c - '0'), 1000L);
+                continue;
+            }
+            endRun();
+            if (c != '/') {
+                ++total;
+                squares += c;
+            }
+        }
+        endRun();
+
+        const FenReadResult r = ReadFEN(placement);
+        if (total != 64) {
+            ASSERT_EQ(r.outcome, Outcome::Not64Squares) << placement;
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Applied) << placement;
+        ++applied;
+        for (int k = 0; k < 64; ++k) {
+            const char c = squares[static_cast<std::size_t>(k)];
+            const PieceCode want = c == '.' ? PcEmpty : static_cast<PieceCode>(PcLetters.find(c));
+            ASSERT_EQ(r.brd[RankFirstSqr(7 - k / 8) + k % 8], want) << placement << " square " << k;
+        }
+    }
+    EXPECT_GT(applied, 15000);
+    EXPECT_GT(refused, 5000);
+}
+
 TEST(ReadFEN, Not64SqrsMessageIsThreeLines) {
     const std::string expected =
         "kivo: \"FEN\"\r\n\r\n" + Bytes({0x95, 0x73, 0x90, 0xB3, 0x82, 0xC8}) + "FEN(NOT 64 Sqrs)";
