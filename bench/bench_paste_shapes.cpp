@@ -42,11 +42,12 @@ enum Shape {
     LineEnds,
     Digits,
     KanjiBetween,
+    Prose,
     ShapeCount
 };
 const char* const kShapeNames[] = {
-    "frame_after_gt_run", "gt_quoted_lines", "slashes",      "ranks", "blanks",
-    "line_ends",          "digits",          "kanji_between"};
+    "frame_after_gt_run", "gt_quoted_lines", "slashes",       "ranks", "blanks",
+    "line_ends",          "digits",          "kanji_between", "prose"};
 
 std::string Text(Shape shape, std::size_t bytes) {
     LnrBrdT ini;
@@ -82,7 +83,12 @@ std::string Text(Shape shape, std::size_t bytes) {
         text += "/";
         break;
     case KanjiBetween: // a double-byte character before every placement character
-        while (text.size() < bytes) text += "\x90\x7d" "8/";
+        while (text.size() < bytes)
+            text += "\x90\x7d"
+                    "8/";
+        break;
+    case Prose: // short words and blanks: what the piece-list reading walks word by word
+        while (text.size() < bytes) text += "White to play, ab cd; ";
         break;
     default:
         break;

@@ -14,53 +14,90 @@ namespace {
 constexpr std::array<PieceCode, 6> KindOrder = {WtKing,   WtQueen,  WtRook,
                                                 WtBishop, WtKnight, WtPawn};
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// True when w is `lower` in any case (lower is written in lower case).
+bool IsWordCi(std::string_view w, std::string_view lower) {
+    if (w.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(w[i])) != lower[i]) return false;
+    return true;
 }
 
-// The words of a text: runs of bytes between blanks, control characters, commas and
-// semicolons (none of which is the second byte of a double-byte character), and the
-// ideographic space and commas; a colon ends its word.
-std::vector<std::string> Words(std::string_view text) {
-    const std::string ideoSpace = Sj("　"), ideoComma = Sj("、"), fullComma = Sj("，"),
-                      fullColon = Sj("：");
-    std::vector<std::string> words;
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (lead && i + 1 < text.size()) {
-            const std::string_view pair = text.substr(i, 2);
-            if (pair == ideoSpace || pair == ideoComma || pair == fullComma) {
-                flush();
-            } else {
-                word.append(pair);
-                if (pair == fullColon) flush(); // a heading ends at its colon
-            }
-            i += 2;
-            continue;
+// The words of a text, read one after another as views into it (so that a text of
+// any size is read without a copy): runs of bytes between blanks, control
+// characters, commas and semicolons (none of which is the second byte of a
+// double-byte character), the ideographic space and commas; a colon ends its word.
+// Peek looks up to two words beyond the current one.
+class WordCursor {
+public:
+    explicit WordCursor(std::string_view text) : text_(text) {}
+    // The word `ahead` words after the current one (0: the current one); empty past
+    // the last word.
+    std::string_view Peek(std::size_t ahead) {
+        while (count_ <= ahead) {
+            std::string_view w;
+            if (!Read(w)) return {};
+            ahead_[count_++] = w;
         }
-        if (c <= ' ' || c == ',' || c == ';') {
-            flush();
-        } else {
-            word.push_back(static_cast<char>(c));
-            if (c == ':') flush(); // a heading ends at its colon
-        }
-        ++i;
+        return ahead_[ahead];
     }
-    flush();
-    return words;
-}
+    // Goes n words on.
+    void Skip(std::size_t n) {
+        Peek(n - 1);
+        const std::size_t gone = n < count_ ? n : count_;
+        for (std::size_t i = gone; i < count_; ++i) ahead_[i - gone] = ahead_[i];
+        count_ -= gone;
+    }
+
+private:
+    // The double-byte characters that part words, and the full-width colon.
+    struct Marks {
+        std::string ideoSpace = Sj("　"), ideoComma = Sj("、"), fullComma = Sj("，"),
+                    fullColon = Sj("：");
+    };
+    static const Marks& Cp932Marks() {
+        static const Marks marks;
+        return marks;
+    }
+    // The length of the character at i: 2 for a double-byte character.
+    std::size_t CharAt(std::size_t i) const {
+        const unsigned char c = static_cast<unsigned char>(text_[i]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        return lead && i + 1 < text_.size() ? 2 : 1;
+    }
+    bool IsSeparator(std::size_t i, std::size_t n) const {
+        if (n == 2) {
+            const std::string_view pair = text_.substr(i, 2);
+            const Marks& m = Cp932Marks();
+            return pair == m.ideoSpace || pair == m.ideoComma || pair == m.fullComma;
+        }
+        const unsigned char c = static_cast<unsigned char>(text_[i]);
+        return c <= ' ' || c == ',' || c == ';';
+    }
+    bool Read(std::string_view& w) {
+        while (pos_ < text_.size() && IsSeparator(pos_, CharAt(pos_))) pos_ += CharAt(pos_);
+        if (pos_ >= text_.size()) return false;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size()) {
+            const std::size_t n = CharAt(pos_);
+            if (IsSeparator(pos_, n)) break;
+            const bool colon =
+                n == 2 ? text_.substr(pos_, 2) == Cp932Marks().fullColon : text_[pos_] == ':';
+            pos_ += n;
+            if (colon) break; // a heading ends at its colon
+        }
+        w = text_.substr(start, pos_ - start);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::string_view ahead_[3];
+    std::size_t count_ = 0;
+};
 
 // A word without a colon (ASCII or full-width) and a full stop at its end.
 std::string_view Trimmed(std::string_view w, bool* hadColon = nullptr) {
-    const std::string fullColon = Sj("："), fullStop = Sj("。");
+    static const std::string fullColon = Sj("："), fullStop = Sj("。");
     bool colon = false;
     for (bool again = true; again && !w.empty();) {
         again = false;
@@ -85,10 +122,10 @@ std::string_view Trimmed(std::string_view w, bool* hadColon = nullptr) {
 enum class Heading { None, White, Black };
 
 Heading HeadingOf(std::string_view word) {
+    static const std::string white = Sj("白"), black = Sj("黒");
     const std::string_view w = Trimmed(word);
-    const std::string lower = Lower(w);
-    if (w == Sj("白") || lower == "white" || lower == "w") return Heading::White;
-    if (w == Sj("黒") || lower == "black" || lower == "b") return Heading::Black;
+    if (w == white || IsWordCi(w, "white") || IsWordCi(w, "w")) return Heading::White;
+    if (w == black || IsWordCi(w, "black") || IsWordCi(w, "b")) return Heading::Black;
     return Heading::None;
 }
 
@@ -132,8 +169,9 @@ std::string WritePieceList(const LnrBrdT& brd, const FenPnlState& pnl) {
 }
 
 std::optional<FenReadResult> ReadPieceList(std::string_view cp932Text) {
-    const std::vector<std::string> words = Words(cp932Text);
-    const std::string whiteToMove = Sj("白番"), blackToMove = Sj("黒番");
+    WordCursor words(cp932Text);
+    static const std::string whiteToMove = Sj("白番"), blackToMove = Sj("黒番"), white = Sj("白"),
+                             black = Sj("黒");
     FenReadResult r;
     InitBoard(r.brd); // the border cells
     ClearBoard(r.brd);
@@ -141,17 +179,17 @@ std::optional<FenReadResult> ReadPieceList(std::string_view cp932Text) {
     Heading side = Heading::None;
     bool started = false;
     int pieces = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view w = words[i];
+    for (; !words.Peek(0).empty(); words.Skip(1)) {
+        const std::string_view w = words.Peek(0);
         bool colon = false;
         const std::string_view bare = Trimmed(w, &colon);
         // "White to move", "Black to move"
         const Heading h = HeadingOf(w);
-        if (h != Heading::None && !colon && i + 2 < words.size() && Lower(words[i + 1]) == "to" &&
-            Lower(Trimmed(words[i + 2])) == "move") {
+        if (h != Heading::None && !colon && IsWordCi(words.Peek(1), "to") &&
+            IsWordCi(Trimmed(words.Peek(2)), "move")) {
             if (!started) continue;
             SetSideToMove(r.pnl, h == Heading::White ? Side::White : Side::Black);
-            i += 2;
+            words.Skip(2);
             continue;
         }
         if (bare == whiteToMove || bare == blackToMove) {
@@ -160,7 +198,7 @@ std::optional<FenReadResult> ReadPieceList(std::string_view cp932Text) {
             continue;
         }
         // A heading needs its colon, except 白 and 黒 themselves once the list began.
-        if (h != Heading::None && (colon || (started && (bare == Sj("白") || bare == Sj("黒"))))) {
+        if (h != Heading::None && (colon || (started && (bare == white || bare == black)))) {
             side = h;
             started = true;
             continue;
