@@ -36,8 +36,9 @@ void TForm1::PasteFENText(const std::string& cp932) {
     const PasteOutcome r = editor_.Paste(cp932, ctx_.textDiag, &notice);
     if (r == PasteOutcome::Not64Squares) ctx_.platform.messages->Error(this, Not64SqrsMessage());
     // The move bar says how many games the text held and where the reading stopped.
-    if ((r == PasteOutcome::Applied || r == PasteOutcome::GameRead) && moves_ != nullptr)
-        moves_->SetGameNotice(ToQString(notice));
+    // A game whose first move cannot be played changes nothing but says so.
+    const bool read = r == PasteOutcome::Applied || r == PasteOutcome::GameRead;
+    if ((read || !notice.empty()) && moves_ != nullptr) moves_->SetGameNotice(ToQString(notice));
 }
 
 void TForm1::CopyTxtDiaFEN(bool append) {

@@ -55,7 +55,7 @@ std::optional<PlayedMove> MoveOfGame(const Game& g) {
     return PlayedMove{m.move, m.san, MailForm(p, was.pnl.Ed1stMoveNum, m.move), false};
 }
 
-// A text that is a game: tags, or at least one move read after a move number 1.
+// A text that holds a game: tags, or at least one move read after a move number 1.
 // A game whose FEN tag cannot be read is none: the FEN reading's result stands.
 bool IsGame(const PgnReadResult& r) {
     if (!r.found || (r.game.Tags().empty() && r.game.Plies() == 0)) return false;
@@ -166,7 +166,10 @@ PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td,
         // No FEN, no diagram and no piece list: a game, where the text is one. Its
         // tags or its result may be what the FEN reading took for a placement.
         PgnReadResult g = ReadPgnGame(cp932Text);
-        if (!IsGame(g)) {
+        // A game gives a position by its moves or its FEN tag. Tags alone, or a first
+        // move that cannot be played, change nothing: the notice says why.
+        if (!IsGame(g) || (g.game.Plies() == 0 && g.game.Tag("FEN").empty())) {
+            if (IsGame(g) && gameNotice != nullptr) *gameNotice = g.message;
             return r.outcome == FenReadResult::Outcome::Nothing ? PasteOutcome::Nothing
                                                                 : PasteOutcome::Not64Squares;
         }
@@ -175,7 +178,7 @@ PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td,
         return PasteOutcome::GameRead;
     }
     FitToPanel(r.pnl);
-    if (pasted.source == PasteSource::Fen) {
+    if (pasted.source == PasteSource::Fen && cp932Text.find("FEN") != std::string_view::npos) {
         // The FEN of a game's FEN tag: the game's moves are kept, ready at its start.
         PgnReadResult g = ReadPgnGame(cp932Text);
         if (IsGame(g) && !g.game.Tag("FEN").empty() &&

@@ -131,10 +131,10 @@ public:
     // The text of a paste: a FEN record wherever it stands, else a text diagram of
     // the template, else a piece list. A position read replaces the board and the
     // settings, with no marks, and is one step. Where none of them is found, a PGN
-    // game (also where the FEN reading would report a placement of other than 64
-    // squares, which a result "1/2-1/2" or a date calls for): its last position and
-    // its moves (GameRead). A FEN read from a game's FEN tag keeps the game's moves,
-    // at its start. `gameNotice`, when given, receives what the status line says of
+    // game with moves or a FEN tag (also where the FEN reading would report a
+    // placement of other than 64 squares, which a result "1/2-1/2" or a date calls
+    // for): its last position and its moves (GameRead). A FEN read from a game's FEN tag keeps the
+    // game's moves, at its start. `gameNotice`, when given, receives what the status line says of
     // the game read (how many games the text holds, the move that stopped the
     // reading), empty when there is nothing to say.
     PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td,

@@ -238,6 +238,10 @@ TEST_F(EditorGameTest, PastedTexts) {
          PasteOutcome::Not64Squares, start, "|"},
         {"a FEN tag that is no placement", "[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4 *",
          PasteOutcome::Not64Squares, start, "|"},
+        {"tags and no move", "[Date \"2024/01/01\"]\n[Result \"*\"]\n", PasteOutcome::Not64Squares,
+         start, "|"},
+        {"a first move that cannot be played", "[Event \"Mail\"]\n\n1. Ke2 e5 *",
+         PasteOutcome::Nothing, start, "|"},
         {"a move number with no move", "1. Introduction", PasteOutcome::Nothing, start, "|"},
     };
     for (const PasteCase& c : cases) {
@@ -270,6 +274,11 @@ TEST_F(EditorGameTest, APastedGameIsOneStepAndItsNoticeSaysWhatTheTextHeld) {
     EXPECT_EQ(Kept(), "e4 e5|");
     EXPECT_NE(notice.find("2. Ke3"), std::string::npos) << notice;
     EXPECT_NE(notice.find("3\x8E\xE8\x96\xDA"), std::string::npos) << notice; // 3手目
+
+    // A first move that cannot be played: nothing changes, the notice says why.
+    EXPECT_EQ(editor.Paste("[Event \"Mail\"]\n\n1. Ke2 *", td, &notice), PasteOutcome::Nothing);
+    EXPECT_EQ(Kept(), "e4 e5|");
+    EXPECT_NE(notice.find("1. Ke2"), std::string::npos) << notice;
 
     editor.Undo();
     EXPECT_EQ(editor.KeptGame().Tag("White"), "A");
