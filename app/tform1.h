@@ -180,6 +180,22 @@ public:
     void miMoveCountersClick();
     StatusMoves* Moves() const { return moves_; }
 
+    // --- The kept game (tform1_game.cpp) ---
+    // 表示 → 最初の局面, 前の手, 次の手, 最後の局面 (Alt+Home, Alt+←, Alt+→, Alt+End):
+    // the board shows another position of the kept game. No undo step of its own:
+    // an edit after it is one, which undo takes back to the position stepped to.
+    void miFirstPosClick();
+    void miPrevMoveClick();
+    void miNextMoveClick();
+    void miLastPosClick();
+    // 編集 → 棋譜をコピー (PGN): the kept game as a PGN game on the clipboard.
+    void miCopyPgnClick();
+    // The kept game beside LastEditing.dta, in LastGame.pgn: stored with the
+    // position, and given back at start-up to the position restored when it is the
+    // one its moves lead to.
+    void WriteLastGame();
+    void ReadLastGame();
+
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
     // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
     // When storing fails, a box says what could not be written, where and why, and
@@ -187,9 +203,12 @@ public:
     bool FormClose();
     // The text that says the position could not be stored: the file and the reason.
     std::string StoreFailureText(const std::string& reason) const;
-    // Ends a drag in progress and stores the position, as a close and the end of the
-    // session do. Nothing when it was stored, else the StoreFailureText of the failure.
+    // Ends a drag in progress and stores the position, then the kept game, as a
+    // close and the end of the session do. Nothing when both were stored, else the
+    // StoreFailureText of the position's failure or GameStoreFailureText of the game's.
     std::optional<std::string> StorePosition();
+    // The text that says the kept game could not be stored: the file and the reason.
+    std::string GameStoreFailureText(const std::string& reason) const;
     void miQuitClick();
     // Remembers a choice in Options.dta. When it cannot be stored the choice holds
     // for this run and the failure is reported (thrown), once for a run of them.
@@ -243,6 +262,9 @@ private:
     void SetUpBoardKeys();    // tform1_keys.cpp: the board's focus widget, its keys and menu item
     void SetUpStatusLine();   // tform1_status.cpp
     void SetUpMoves();        // tform1_moves.cpp: the commands and the status line's part
+    void SetUpGameCommands(); // tform1_game.cpp: the stepping and copy commands
+    void ShowGameState();     // tform1_game.cpp: where the board stands, the commands enabled
+    void StepGame(int index); // tform1_game.cpp: the board at another index of the kept game
     // The last move, the copy command's state, check, checkmate or stalemate, and
     // the warning a one-step pawn drag calls for (added to `warnings`).
     void ShowMoveState(std::vector<std::pair<QString, QString>>& warnings);
@@ -253,7 +275,9 @@ private:
     void ShowMoveBar(bool visible); // tform1_moves.cpp: with the status line
     void ShowFlipCommand();         // tform1_board.cpp: the turn command's state and hint
     void ShowHistoryState();        // tform1_history.cpp: undo and redo enabled as they can act
-    void LoadTwinPictures();        // tform1_board.cpp: reads the twin and composes its board
+    // StorePosition, telling whether the position was stored (tform1_files.cpp).
+    std::optional<std::string> Store(bool& positionStored);
+    void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
@@ -264,14 +288,20 @@ private:
     QAction* miEnterMove_ = nullptr; // 指し手を入力…
     QAction* miCopyMove_ = nullptr;  // 指し手をコピー
     QAction* miMoveCounters_ = nullptr;
-    BoardFocus* board_ = nullptr; // owned by the client area
-    PieceBoxView* box_ = nullptr; // owned by the client area
+    QAction* miCopyPgn_ = nullptr;  // 棋譜をコピー (PGN)
+    QAction* miFirstPos_ = nullptr; // 最初の局面
+    QAction* miPrevMove_ = nullptr; // 前の手
+    QAction* miNextMove_ = nullptr; // 次の手
+    QAction* miLastPos_ = nullptr;  // 最後の局面
+    BoardFocus* board_ = nullptr;   // owned by the client area
+    PieceBoxView* box_ = nullptr;   // owned by the client area
 
     Editor editor_;           // the position, its history and the drag in progress
     std::string FenBuff_;     // the FEN buffer: the FEN line built last
     bool WithNum_ = false;    // the text diagram is copied with the counts line
     bool syncing_ = false;    // set while SyncPanel writes to the controls
     bool closing_ = false;    // set while FormClose runs (its box may be open)
+    bool stepping_ = false;   // set while the board steps through the kept game
     bool twinAsked_ = false;  // a twin canvas is to be made
     bool twinFailed_ = false; // the set's twin could not be read for the screen
 

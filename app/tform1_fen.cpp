@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include "app/statusline.h"
+#include "app/statusmoves.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
 #include "platform/qtcodec.h"
@@ -30,23 +31,21 @@ void TForm1::BtnFENPasteClick() {
 
 void TForm1::PasteFENText(const std::string& cp932) {
     // A FEN record (also where the plain reading gives up, after a date or in a
-    // link), else a text diagram of the loaded templates (seen from either side).
-    // A text that looks like a diagram but cannot be read says why in the status
-    // line.
+    // link), else a text diagram of the loaded templates (seen from either side),
+    // else a piece list or a PGN game. A text that looks like a diagram but cannot
+    // be read says why in the status line.
     if (status_ != nullptr) status_->SetNote({});
     const TextDiag* bk = ctx_.textDiagBk ? &*ctx_.textDiagBk : nullptr;
-    std::string unread;
-    switch (editor_.Paste(cp932, ctx_.textDiag, bk, &unread)) {
-    case PasteOutcome::Not64Squares:
-        ctx_.platform.messages->Error(this, Not64SqrsMessage());
-        break;
-    case PasteOutcome::DiagramUnread:
-        if (status_ != nullptr) status_->SetNote(ToQString(unread));
-        break;
-    case PasteOutcome::Nothing:
-    case PasteOutcome::Applied:
-        break;
-    }
+    PasteNotes notes;
+    const PasteOutcome r = editor_.Paste(cp932, ctx_.textDiag, bk, &notes);
+    if (r == PasteOutcome::Not64Squares) ctx_.platform.messages->Error(this, Not64SqrsMessage());
+    if (r == PasteOutcome::DiagramUnread && status_ != nullptr)
+        status_->SetNote(ToQString(notes.unread));
+    // The move bar says how many games the text held and where the reading stopped.
+    // A game whose first move cannot be played changes nothing but says so.
+    const bool read = r == PasteOutcome::Applied || r == PasteOutcome::GameRead;
+    if ((read || !notes.game.empty()) && moves_ != nullptr)
+        moves_->SetGameNotice(ToQString(notes.game));
 }
 
 void TForm1::CopyTxtDiaFEN(bool append) {
