@@ -1,5 +1,9 @@
 #include "editor/editor.h"
 
+#include "fen/fenreader.h"
+#include "game/gametext.h"
+#include "game/pgn.h"
+#include "moves/notation.h"
 #include "textdiag/txtdiaread.h"
 
 #include <utility>
@@ -33,12 +37,49 @@ void FitToPanel(FenPnlState& s) {
     if (s.Ed1stMoveNum.size() > CounterMaxLen) s.Ed1stMoveNum.resize(CounterMaxLen);
 }
 
+// The position a game shows, as the panel holds it, with no marks.
+PositionSnapshot ShownOf(const Game& g) {
+    PositionSnapshot p = g.Current();
+    FitToPanel(p.pnl);
+    p.pnl.marks = {};
+    return p;
+}
+
+// The move of the game that led to the position it shows.
+std::optional<PlayedMove> MoveOfGame(const Game& g) {
+    const int ply = g.Index() - 1;
+    if (ply < 0) return std::nullopt;
+    const PositionSnapshot was = g.PositionAt(ply);
+    const GameMove& m = g.Moves()[static_cast<std::size_t>(ply)];
+    const ChessPos p = MakeChessPos(was.brd, was.pnl);
+    return PlayedMove{m.move, m.san, MailForm(p, was.pnl.Ed1stMoveNum, m.move), false};
+}
+
+// A text that is a game: tags, or at least one move read after a move number 1.
+// A game whose FEN tag cannot be read is none: the FEN reading's result stands.
+bool IsGame(const PgnReadResult& r) {
+    if (!r.found || (r.game.Tags().empty() && r.game.Plies() == 0)) return false;
+    const std::string_view fen = r.game.Tag("FEN");
+    return fen.empty() || ReadFENRecord(fen).outcome == FenReadResult::Outcome::Applied;
+}
+
+// What the status line says of a game read: how many games the text holds, why the
+// reading stopped.
+std::string GameNotice(const PgnReadResult& r) {
+    std::string s = GamesFoundText(r);
+    if (!r.message.empty()) {
+        if (!s.empty()) s += gametext::Period;
+        s += r.message;
+    }
+    return s;
+}
+
 } // namespace
 
 Editor::Editor() {
     InitBoard(pos_.brd);
     InitSettings(pos_.pnl);
-    history_.Reset(pos_);
+    history_.Reset(pos_, {std::nullopt, Game(pos_.brd, pos_.pnl)});
 }
 
 template <class F> void Editor::Edit(EditRun run, F&& edit, std::optional<PlayedMove> move) {
@@ -50,7 +91,44 @@ template <class F> void Editor::Edit(EditRun run, F&& edit, std::optional<Played
 void Editor::Record(const PositionSnapshot& before, EditRun run, std::optional<PlayedMove> move,
                     EditorChange change) {
     const std::optional<PlayedMove> was = LastMove();
-    change.history = history_.Commit(pos_, run, std::move(move)) || change.history;
+    // Only a change of the board or of a setting's value is a step; only a step
+    // carries a game of its own.
+    const PositionSnapshot& step = history_.Current();
+    EditorNote note;
+    if (pos_.brd != step.brd || !SameValues(pos_.pnl, step.pnl)) {
+        note.game = move ? GameAfterMove(before, *move) : Game(pos_.brd, pos_.pnl);
+        change.game = !(note.game == KeptGame());
+    }
+    note.move = std::move(move);
+    change.history = history_.Commit(pos_, run, std::move(note)) || change.history;
+    change.lastMove = LastMove() != was;
+    Tell(before, change);
+}
+
+Game Editor::GameAfterMove(const PositionSnapshot& before, const PlayedMove& move) const {
+    // The move goes on the kept game when the game shows the position it was made
+    // from; otherwise a game starts there.
+    const Game& kept = KeptGame();
+    const PositionSnapshot& at = kept.Current();
+    if (MakeChessPos(at.brd, at.pnl) == MakeChessPos(before.brd, before.pnl)) {
+        Game g = kept;
+        if (g.Play(move.move)) return g;
+    }
+    Game g(before.brd, before.pnl);
+    if (g.Play(move.move)) return g;
+    return Game(pos_.brd, pos_.pnl); // a game at its longest starts anew after the move
+}
+
+void Editor::SetUpGame(const PositionSnapshot& shown, Game game) {
+    if (shown == history_.Current() && game == KeptGame()) return;
+    const PositionSnapshot before = pos_;
+    const std::optional<PlayedMove> was = LastMove();
+    pos_ = shown;
+    std::optional<PlayedMove> move = MoveOfGame(game);
+    history_.Push(pos_, {std::move(move), std::move(game)});
+    EditorChange change;
+    change.history = true;
+    change.game = true;
     change.lastMove = LastMove() != was;
     Tell(before, change);
 }
@@ -79,22 +157,73 @@ void Editor::Tell(const PositionSnapshot& before, EditorChange change) {
 
 // --- Whole positions ---
 
-PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td) {
-    FenReadResult r = ReadPaste(td, cp932Text).read;
-    switch (r.outcome) {
-    case FenReadResult::Outcome::Nothing:
-        return PasteOutcome::Nothing;
-    case FenReadResult::Outcome::Not64Squares:
-        return PasteOutcome::Not64Squares;
-    case FenReadResult::Outcome::Applied:
-        break;
+PasteOutcome Editor::Paste(std::string_view cp932Text, const TextDiag& td,
+                           std::string* gameNotice) {
+    if (gameNotice != nullptr) gameNotice->clear();
+    PasteResult pasted = ReadPaste(td, cp932Text);
+    FenReadResult& r = pasted.read;
+    if (r.outcome != FenReadResult::Outcome::Applied) {
+        // No FEN, no diagram and no piece list: a game, where the text is one. Its
+        // tags or its result may be what the FEN reading took for a placement.
+        PgnReadResult g = ReadPgnGame(cp932Text);
+        if (!IsGame(g)) {
+            return r.outcome == FenReadResult::Outcome::Nothing ? PasteOutcome::Nothing
+                                                                : PasteOutcome::Not64Squares;
+        }
+        if (gameNotice != nullptr) *gameNotice = GameNotice(g);
+        LoadGame(std::move(g.game));
+        return PasteOutcome::GameRead;
     }
     FitToPanel(r.pnl);
+    if (pasted.source == PasteSource::Fen) {
+        // The FEN of a game's FEN tag: the game's moves are kept, ready at its start.
+        PgnReadResult g = ReadPgnGame(cp932Text);
+        if (IsGame(g) && !g.game.Tag("FEN").empty() &&
+            MakeChessPos(g.game.StartBoard(), g.game.StartSettings()) ==
+                MakeChessPos(r.brd, r.pnl)) {
+            if (gameNotice != nullptr) *gameNotice = GameNotice(g);
+            g.game.First();
+            SetUpGame({r.brd, std::move(r.pnl)}, std::move(g.game));
+            return PasteOutcome::Applied;
+        }
+    }
     Edit(EditRun::None, [&] {
         pos_.brd = r.brd;
         pos_.pnl = std::move(r.pnl);
     });
     return PasteOutcome::Applied;
+}
+
+void Editor::LoadGame(Game g) {
+    PositionSnapshot shown = ShownOf(g);
+    SetUpGame(shown, std::move(g));
+}
+
+void Editor::SetGameTag(std::string_view name, std::string_view value) {
+    Game game = KeptGame();
+    game.SetTag(name, value);
+    if (game == KeptGame()) return;
+    history_.Amend(history_.Current(), {LastMove(), std::move(game)});
+    EditorChange change;
+    change.game = true;
+    Tell(pos_, change);
+}
+
+bool Editor::StepTo(int index) {
+    if (Dragging()) return false;
+    Game game = KeptGame();
+    if (!game.GoTo(index)) return false;
+    const PositionSnapshot before = pos_;
+    const std::optional<PlayedMove> was = LastMove();
+    pos_ = ShownOf(game);
+    std::optional<PlayedMove> move = MoveOfGame(game);
+    history_.Amend(pos_, {std::move(move), std::move(game)});
+    EditorChange change;
+    change.history = true; // the step shown is another position now
+    change.game = true;
+    change.lastMove = LastMove() != was;
+    Tell(before, change);
+    return true;
 }
 
 void Editor::Reset() {
@@ -267,12 +396,14 @@ TypedMoveResult Editor::PlayMove(std::string_view cp932Text) {
 template <class Walk> void Editor::WalkHistory(Walk walk) {
     if (Dragging()) return;
     const std::optional<PlayedMove> was = LastMove();
+    const Game wasGame = KeptGame();
     const std::optional<PositionSnapshot> step = walk();
     if (!step) return;
     const PositionSnapshot before = std::exchange(pos_, *step);
     EditorChange change;
     change.history = true;
     change.lastMove = LastMove() != was;
+    change.game = !(KeptGame() == wasGame);
     Tell(before, change);
 }
 
@@ -285,11 +416,10 @@ void Editor::Redo() {
 }
 
 void Editor::ResetHistory() {
-    const bool hadMove = LastMove().has_value();
-    history_.Reset(pos_);
+    // The move and the game of the position shown stay with it.
+    history_.Reset(pos_, history_.CurrentNote());
     EditorChange change;
     change.history = true;
-    change.lastMove = hadMove;
     Tell(pos_, change);
 }
 

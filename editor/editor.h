@@ -6,6 +6,7 @@
 // changed, once; the window listens and shows it. Plain C++: no toolkit type.
 #pragma once
 
+#include "game/game.h"
 #include "moves/playmove.h"
 #include "position/board.h"
 #include "position/droprules.h"
@@ -30,8 +31,11 @@ struct EditorChange {
     bool history = false;  // a step was recorded, undone or redone, or the history reset
     bool drag = false;     // a drag began, ended, or moved to another square
     bool lastMove = false; // the last move played or recognised came, went or changed
+    bool game = false;     // the kept game changed: its moves, the position shown or its tags
 
-    bool Any() const { return squares != 0 || settings || marks || history || drag || lastMove; }
+    bool Any() const {
+        return squares != 0 || settings || marks || history || drag || lastMove || game;
+    }
 };
 
 // The bit of a square in EditorChange::squares.
@@ -59,15 +63,24 @@ struct PlayedMove {
     bool operator==(const PlayedMove&) const = default;
 };
 
-// The history of the editor: each position carries the move that led to it, when
-// one did.
-using EditorHistory = BasicEditHistory<std::optional<PlayedMove>>;
+// What each position of the history carries: the move that led to it, when one
+// did, and the game kept with it (the moves played or recognised since the
+// position was last set up, its tags and the index of the position shown).
+struct EditorNote {
+    std::optional<PlayedMove> move;
+    Game game;
+};
+
+// The history of the editor: undo and redo bring back the move and the game of the
+// step they restore.
+using EditorHistory = BasicEditHistory<EditorNote>;
 
 // What a paste found.
 enum class PasteOutcome {
     Nothing,      // no FEN and no diagram: nothing changed
     Not64Squares, // a placement that does not describe 64 squares: nothing changed
     Applied,      // the position read from the text is the position now
+    GameRead,     // a PGN game: its last position is the position now, its moves are kept
 };
 
 class Editor {
@@ -89,13 +102,40 @@ public:
     // The move that led to the position as it stands: the move typed last, or the
     // move a drag made; nothing after any other edit. Undo and redo bring back the
     // move of the step they restore.
-    const std::optional<PlayedMove>& LastMove() const { return history_.CurrentNote(); }
+    const std::optional<PlayedMove>& LastMove() const { return history_.CurrentNote().move; }
+
+    // --- The kept game ---
+    // The moves played or recognised since the position was last set up, its tags
+    // and the index of the position shown (Game::Index()). Every edit that is no
+    // move (a paste, a reset, a clear, a drag or a setting that makes no move)
+    // starts a new game at the position it makes; an edit that changes nothing keeps
+    // the game. A typed move or a drag recognised as a move is played in the game at
+    // the index shown (Game::Play): a move other than the next one kept drops the
+    // moves after the index. Undo and redo bring back the game of their step.
+    const Game& KeptGame() const { return history_.CurrentNote().game; }
+    // The position becomes g.Current() (no marks) and g is kept, as one step.
+    void LoadGame(Game g);
+    // Sets a tag of the kept game; no step.
+    void SetGameTag(std::string_view name, std::string_view value);
+    // Shows the position after the first `index` moves of the kept game. Stepping is
+    // no step of the history: the current step is that position now, so undo goes
+    // back to the step before it, and an edit after it is one step that undo takes
+    // back to the position stepped to with all the moves. Returns false, changing
+    // nothing, where the game cannot go (and while a piece is dragged).
+    bool StepTo(int index);
 
     // --- Whole positions ---
     // The text of a paste: a FEN record wherever it stands, else a text diagram of
-    // the template. A position read replaces the board and the settings, with no
-    // marks, and is one step.
-    PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td);
+    // the template, else a piece list. A position read replaces the board and the
+    // settings, with no marks, and is one step. Where none of them is found, a PGN
+    // game (also where the FEN reading would report a placement of other than 64
+    // squares, which a result "1/2-1/2" or a date calls for): its last position and
+    // its moves (GameRead). A FEN read from a game's FEN tag keeps the game's moves,
+    // at its start. `gameNotice`, when given, receives what the status line says of
+    // the game read (how many games the text holds, the move that stopped the
+    // reading), empty when there is nothing to say.
+    PasteOutcome Paste(std::string_view cp932Text, const TextDiag& td,
+                       std::string* gameNotice = nullptr);
     // The initial arrangement with the settings of a game's start (初期配置).
     void Reset();
     // The empty board with every setting off (盤面クリア).
@@ -178,13 +218,19 @@ private:
 
     // Runs an edit, records it in the history as a step of `run` (EditRun::None: a
     // step of its own) with the move that led to it (none for an edit that is no
-    // move), and tells the observer what changed.
+    // move, which starts a new game), and tells the observer what changed.
     template <class F>
     void Edit(EditRun run, F&& edit, std::optional<PlayedMove> move = std::nullopt);
     // Records the position as it stands after an edit from `before` and tells the
-    // observer, with the flags given.
+    // observer, with the flags given. The game kept with it: the kept game with the
+    // move played, or a new one at the position now.
     void Record(const PositionSnapshot& before, EditRun run, std::optional<PlayedMove> move,
                 EditorChange change);
+    // The kept game after `move` was made from `before`.
+    Game GameAfterMove(const PositionSnapshot& before, const PlayedMove& move) const;
+    // Shows `shown` with `game` kept as one step (also when the position is the
+    // same, unless the game is too), and tells the observer.
+    void SetUpGame(const PositionSnapshot& shown, Game game);
     // The move a drag from the board `start` (with the settings `was`) to the
     // position now made, if it made one; with the counters option the counters
     // follow it.

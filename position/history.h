@@ -81,6 +81,25 @@ public:
         return true;
     }
 
+    // Records a step even when the position is the same as the current one: for a
+    // change of the note that its owner counts as an edit of its own. Ends the open
+    // run and drops the steps that could be redone.
+    void Push(const PositionSnapshot& now, Note note) {
+        undo_.push_back(std::move(current_));
+        if (undo_.size() > HistoryDepth) undo_.pop_front();
+        redo_.clear();
+        current_ = {now, std::move(note)};
+        open_ = EditRun::None;
+    }
+
+    // Replaces the position and the note of the current step without recording a
+    // step: for a change its owner does not count as an edit. Undo goes back to the
+    // step before it, and the steps that could be redone stay. Ends the open run.
+    void Amend(const PositionSnapshot& now, Note note) {
+        current_ = {now, std::move(note)};
+        open_ = EditRun::None;
+    }
+
     // Ends the open run: the next edit starts a step of its own.
     void EndRun() { open_ = EditRun::None; }
 
