@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 
 #include "app/clientarea.h"
+#include "app/recentfiles.h"
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
 #include "bytetext/cp932.h"
@@ -168,6 +169,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         SetUpStatusLine();
         SetUpMoves();
     }
+    SetUpGameFiles();
 
     SetClientSize(DesignClientWidth, DesignClientHeight);
     move(DesignLeft, DesignTop);
@@ -209,6 +211,9 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormClose() {
+    // A changed game of a file is saved, discarded or kept open as the user says;
+    // the position is stored at every closing as before.
+    if (!MayDiscardGame()) return false;
     const std::optional<std::string> failure = StorePosition();
     if (!failure) return true;
     // Where the cause cannot be mended the user must still be able to close.

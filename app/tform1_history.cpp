@@ -22,6 +22,7 @@ void TForm1::EditorChanged(const EditorChange& change) {
         if (change.squares != 0) CountAndShowPcNumbers();
         if (change.squares != 0 || change.settings || change.lastMove) UpdateStatusLine();
     }
+    if (change.history || change.game) ShowGameTitle();
     if (change.history) {
         ShowHistoryState();
         emit PositionChanged();
