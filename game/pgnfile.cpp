@@ -2,6 +2,7 @@
 
 #include "bytetext/cp932.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kivo {
@@ -75,7 +76,10 @@ FileText FileTextToCp932(std::string_view bytes) {
     } else {
         t.encoding = GuessFileEncoding(bytes);
     }
-    if (t.encoding == FileEncoding::Cp932) {
+    // Plain ASCII, as most PGN files are, is the same text in every encoding.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (t.encoding == FileEncoding::Cp932 || ascii) {
         t.cp932.assign(bytes);
         return t;
     }
