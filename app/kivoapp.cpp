@@ -7,6 +7,7 @@
 #include "bytetext/cp932.h"
 #include "bytetext/errors.h"
 #include "export/picturename.h"
+#include "game/keptgame.h"
 #include "platform/fileio.h"
 #include "platform/kivostyle.h"
 #include "platform/qtcodec.h"
@@ -96,8 +97,8 @@ bool KivoApp::Start() {
         ctx_.platform = platform_;
         MakePrefsDir(ctx_, exeDir_);
         // What an earlier run left when it was killed while storing a file.
-        RemoveStaleTempFiles(
-            ctx_.PrefsDir, {"LastEditing.dta", "LstFGName.dta", "Options.dta", "RecentFiles.dta"});
+        RemoveStaleTempFiles(ctx_.PrefsDir, {"LastEditing.dta", std::string(KeptGameFileName),
+                                             "LstFGName.dta", "Options.dta", "RecentFiles.dta"});
         // ... and while it wrote a picture in the user's folder.
         RemoveNotedTempFiles(ctx_.PrefsDir);
         ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);

@@ -59,7 +59,21 @@ StatusMoves::StatusMoves(QWidget* parent) : QWidget(parent) {
     refusal_->setMinimumWidth(0);
     refusal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(refusal_, 100);
+
+    // What a paste found of games: cut where the bar is too narrow, whole in the
+    // tooltip.
+    gameNotice_ = new QLabel(this);
+    gameNotice_->setObjectName(QStringLiteral("StatusGameNotice"));
+    gameNotice_->setMinimumWidth(0);
+    gameNotice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    gameNotice_->hide();
+    layout->addWidget(gameNotice_, 100);
     layout->addStretch(1);
+
+    gamePlace_ = new QLabel(this);
+    gamePlace_->setObjectName(QStringLiteral("StatusGamePlace"));
+    gamePlace_->hide();
+    layout->addWidget(gamePlace_);
 
     lastMove_ = new StatusFenEdit(this);
     lastMove_->setObjectName(QStringLiteral("EdStatusMove"));
@@ -136,6 +150,29 @@ void StatusMoves::SetGameState(const QString& text) {
 
 QString StatusMoves::GameState() const {
     return stateText_->text();
+}
+
+void StatusMoves::SetGamePlace(const QString& text) {
+    if (gamePlace_->text() == text) return;
+    gamePlace_->setText(text);
+    gamePlace_->setToolTip(text.isEmpty() ? QString() : QStringLiteral(u"棋譜の位置: ") + text);
+    gamePlace_->setAccessibleName(text);
+    gamePlace_->setVisible(!text.isEmpty());
+}
+
+QString StatusMoves::GamePlace() const {
+    return gamePlace_->text();
+}
+
+void StatusMoves::SetGameNotice(const QString& text) {
+    gameNotice_->setText(text);
+    gameNotice_->setToolTip(text);
+    gameNotice_->setAccessibleName(text);
+    gameNotice_->setVisible(!text.isEmpty());
+}
+
+QString StatusMoves::GameNotice() const {
+    return gameNotice_->text();
 }
 
 } // namespace kivo

@@ -3,6 +3,8 @@
 // move, and at the right end check, checkmate or stalemate as information (in
 // the look of a note rather than a warning) and the last move played or
 // recognised as a mail gives it ("23... Rxe4 (5854)", selectable and copyable).
+// For the kept game: where the board stands in it ("23... Rxe4, 23手目 / 41手")
+// and what a pasted text held (how many games, the move that stopped the reading).
 #pragma once
 
 #include <QLineEdit>
@@ -49,6 +51,12 @@ public:
     // Check, checkmate or stalemate; empty for none.
     void SetGameState(const QString& text);
     QString GameState() const;
+    // Where the board stands in the kept game; empty when no move is kept.
+    void SetGamePlace(const QString& text);
+    QString GamePlace() const;
+    // What the last paste found of games; empty for nothing to say.
+    void SetGameNotice(const QString& text);
+    QString GameNotice() const;
 
 signals:
     // Enter in the move field.
@@ -62,6 +70,8 @@ private:
     StatusFenEdit* lastMove_;
     QWidget* state_;
     QLabel* stateText_;
+    QLabel* gameNotice_;
+    QLabel* gamePlace_;
 };
 
 } // namespace kivo

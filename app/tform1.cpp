@@ -168,6 +168,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         const DefaultFaceScope scope(face);
         SetUpStatusLine();
         SetUpMoves();
+        SetUpGameCommands();
     }
     SetUpGameFiles();
 
@@ -201,6 +202,9 @@ void TForm1::FormCreate() {
         ShowFlipCommand();
         ShowWholePosition();
         ReadLastEditing();
+        // The moves that led to the position come back with it; a file that cannot
+        // be read is reported and costs only the moves.
+        RunCommand([this] { ReadLastGame(); });
         AdjustWdnwSizeAndLocOfPcsCount();
         // On a screen of twice the pixels the first frame is already drawn from the twin.
         if (Client()->devicePixelRatioF() > 1.0) UseTwinCanvas();
@@ -214,12 +218,17 @@ bool TForm1::FormClose() {
     // A changed game of a file is saved, discarded or kept open as the user says;
     // the position is stored at every closing as before.
     if (!MayDiscardGame()) return false;
-    const std::optional<std::string> failure = StorePosition();
+    bool positionStored = false;
+    const std::optional<std::string> failure = Store(positionStored);
     if (!failure) return true;
-    // Where the cause cannot be mended the user must still be able to close.
+    // Where the cause cannot be mended the user must still be able to close. With
+    // the position stored, only the moves that led to it are lost.
     return ctx_.platform.messages->AskProceed(
         this, "kivo",
-        *failure + Sj("\r\n\r\n保存せずに終了すると、この局面は次の起動時に戻りません。"),
+        *failure + (positionStored
+                        ? Sj("\r\n\r\n保存せずに終了すると、この局面までの指し手は次の起動時に戻り"
+                             "ません。")
+                        : Sj("\r\n\r\n保存せずに終了すると、この局面は次の起動時に戻りません。")),
         Sj("保存せずに終了(&Q)"), Sj("キャンセル"));
 }
 

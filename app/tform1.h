@@ -219,6 +219,21 @@ public:
     // The recent files' list, for the menu and the tests.
     RecentFiles& Recent() { return *recent_; }
     QMenu* RecentMenu() const { return mRecent_; }
+    // --- The kept game (tform1_game.cpp) ---
+    // 表示 → 最初の局面, 前の手, 次の手, 最後の局面 (Alt+Home, Alt+←, Alt+→, Alt+End):
+    // the board shows another position of the kept game. No undo step of its own:
+    // an edit after it is one, which undo takes back to the position stepped to.
+    void miFirstPosClick();
+    void miPrevMoveClick();
+    void miNextMoveClick();
+    void miLastPosClick();
+    // 編集 → 棋譜をコピー (PGN): the kept game as a PGN game on the clipboard.
+    void miCopyPgnClick();
+    // The kept game beside LastEditing.dta, in LastGame.pgn: stored with the
+    // position, and given back at start-up to the position restored when it is the
+    // one its moves lead to.
+    void WriteLastGame();
+    void ReadLastGame();
 
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
     // The close handler: asks first when the game of the window's file changed
@@ -229,9 +244,12 @@ public:
     bool FormClose();
     // The text that says the position could not be stored: the file and the reason.
     std::string StoreFailureText(const std::string& reason) const;
-    // Ends a drag in progress and stores the position, as a close and the end of the
-    // session do. Nothing when it was stored, else the StoreFailureText of the failure.
+    // Ends a drag in progress and stores the position, then the kept game, as a
+    // close and the end of the session do. Nothing when both were stored, else the
+    // StoreFailureText of the position's failure or GameStoreFailureText of the game's.
     std::optional<std::string> StorePosition();
+    // The text that says the kept game could not be stored: the file and the reason.
+    std::string GameStoreFailureText(const std::string& reason) const;
     void miQuitClick();
     // Remembers a choice in Options.dta. When it cannot be stored the choice holds
     // for this run and the failure is reported (thrown), once for a run of them.
@@ -287,6 +305,9 @@ private:
     void SetUpBoardKeys();    // tform1_keys.cpp: the board's focus widget, its keys and menu item
     void SetUpStatusLine();   // tform1_status.cpp
     void SetUpMoves();        // tform1_moves.cpp: the commands and the status line's part
+    void SetUpGameCommands(); // tform1_game.cpp: the stepping and copy commands
+    void ShowGameState();     // tform1_game.cpp: where the board stands, the commands enabled
+    void StepGame(int index); // tform1_game.cpp: the board at another index of the kept game
     // The last move, the copy command's state, check, checkmate or stalemate, and
     // the warning a one-step pawn drag calls for (added to `warnings`).
     void ShowMoveState(std::vector<std::pair<QString, QString>>& warnings);
@@ -295,10 +316,12 @@ private:
     void ShowMoveBar(bool visible); // tform1_moves.cpp: with the status line
     void ShowFlipCommand();         // tform1_board.cpp: the turn command's state and hint
     void ShowHistoryState();        // tform1_history.cpp: undo and redo enabled as they can act
-    void LoadTwinPictures();        // tform1_board.cpp: reads the twin and composes its board
-    void SetUpGameFiles();          // tform1_gamefile.cpp: the File menu's game commands
-    void ShowGameTitle();           // the title: the file's name and the changed mark
-    void FillRecentMenu();          // tform1_gamefile.cpp: the list, when the submenu opens
+    // StorePosition, telling whether the position was stored (tform1_files.cpp).
+    std::optional<std::string> Store(bool& positionStored);
+    void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
+    void SetUpGameFiles();   // tform1_gamefile.cpp: the File menu's game commands
+    void ShowGameTitle();    // the title: the file's name and the changed mark
+    void FillRecentMenu();   // tform1_gamefile.cpp: the list, when the submenu opens
     void AddRecent(const std::string& nativePath);
     // What the reading of a game file has to say (several games, a move that
     // stopped it), shown without stopping the user.
@@ -323,18 +346,24 @@ private:
     QAction* miGameInfo_ = nullptr;
     QMenu* mRecent_ = nullptr; // 最近使ったファイル
     std::unique_ptr<RecentFiles> recent_;
-    std::string gameFile_;         // the window's game file (native); empty: none
-    Game savedGame_;               // the game as that file holds it
-    bool fileHoldsOthers_ = false; // the file held more games than the one shown
-    bool fileLossy_ = false;       // its reading put "？" for characters kivo lacks
-    BoardFocus* board_ = nullptr;  // owned by the client area
-    PieceBoxView* box_ = nullptr;  // owned by the client area
+    std::string gameFile_;          // the window's game file (native); empty: none
+    Game savedGame_;                // the game as that file holds it
+    bool fileHoldsOthers_ = false;  // the file held more games than the one shown
+    bool fileLossy_ = false;        // its reading put "？" for characters kivo lacks
+    QAction* miCopyPgn_ = nullptr;  // 棋譜をコピー (PGN)
+    QAction* miFirstPos_ = nullptr; // 最初の局面
+    QAction* miPrevMove_ = nullptr; // 前の手
+    QAction* miNextMove_ = nullptr; // 次の手
+    QAction* miLastPos_ = nullptr;  // 最後の局面
+    BoardFocus* board_ = nullptr;   // owned by the client area
+    PieceBoxView* box_ = nullptr;   // owned by the client area
 
     Editor editor_;           // the position, its history and the drag in progress
     std::string FenBuff_;     // the FEN buffer: the FEN line built last
     bool WithNum_ = false;    // the text diagram is copied with the counts line
     bool syncing_ = false;    // set while SyncPanel writes to the controls
     bool closing_ = false;    // set while FormClose runs (its box may be open)
+    bool stepping_ = false;   // set while the board steps through the kept game
     bool twinAsked_ = false;  // a twin canvas is to be made
     bool twinFailed_ = false; // the set's twin could not be read for the screen
 

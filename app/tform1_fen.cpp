@@ -1,8 +1,10 @@
 // FEN copy and paste, and the text diagram with the FEN.
 #include "app/tform1.h"
 
+#include "app/statusmoves.h"
 #include "fen/fenreader.h"
 #include "fen/fenwriter.h"
+#include "platform/qtcodec.h"
 #include "textdiag/txtdiacopy.h"
 #include "textdiag/txtdiaread.h"
 #include "ui_tform1.h"
@@ -28,9 +30,14 @@ void TForm1::BtnFENPasteClick() {
 
 void TForm1::PasteFENText(const std::string& cp932) {
     // A FEN record (also where the plain reading gives up, after a date or in a
-    // link), else a text diagram of the loaded template.
-    if (editor_.Paste(cp932, ctx_.textDiag) == PasteOutcome::Not64Squares)
-        ctx_.platform.messages->Error(this, Not64SqrsMessage());
+    // link), else a text diagram of the loaded template, else a piece list or a PGN
+    // game.
+    std::string notice;
+    const PasteOutcome r = editor_.Paste(cp932, ctx_.textDiag, &notice);
+    if (r == PasteOutcome::Not64Squares) ctx_.platform.messages->Error(this, Not64SqrsMessage());
+    // The move bar says how many games the text held and where the reading stopped.
+    if ((r == PasteOutcome::Applied || r == PasteOutcome::GameRead) && moves_ != nullptr)
+        moves_->SetGameNotice(ToQString(notice));
 }
 
 void TForm1::CopyTxtDiaFEN(bool append) {

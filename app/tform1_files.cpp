@@ -46,18 +46,30 @@ std::string TForm1::StoreFailureText(const std::string& reason) const {
 }
 
 std::optional<std::string> TForm1::StorePosition() {
+    bool positionStored = false;
+    return Store(positionStored);
+}
+
+std::optional<std::string> TForm1::Store(bool& positionStored) {
     // The piece in the hand goes back first, so the whole position is stored.
     EndDragPuttingBack();
-    std::string reason;
-    try {
-        WriteLastEditing();
-        return std::nullopt;
-    } catch (const KivoError& e) {
-        reason = e.Text();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    return StoreFailureText(reason);
+    positionStored = false;
+    auto failure = [](auto&& write) -> std::optional<std::string> {
+        try {
+            write();
+            return std::nullopt;
+        } catch (const KivoError& e) {
+            return e.Text();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    };
+    if (auto reason = failure([this] { WriteLastEditing(); })) return StoreFailureText(*reason);
+    positionStored = true;
+    // Then the moves that led to it. Should this fail, the file left from before
+    // gives its moves back only to a position they lead to.
+    if (auto reason = failure([this] { WriteLastGame(); })) return GameStoreFailureText(*reason);
+    return std::nullopt;
 }
 
 void TForm1::ReadLastEditing() {

@@ -6,6 +6,7 @@
 #include "app/clientarea.h"
 #include "app/gameinfodialog.h"
 #include "app/recentfiles.h"
+#include "app/statusmoves.h"
 #include "bytetext/bytetext.h"
 #include "bytetext/cp932.h"
 #include "bytetext/errors.h"
@@ -108,7 +109,7 @@ void TForm1::SetUpGameFiles() {
                     QStringLiteral(u"棋譜を PGN ファイルに保存します"));
     miGameInfo_ = add(QStringLiteral(u"対局情報… (&G)"), "miGameInfo",
                       QStringLiteral(u"白、黒、大会、日付を入力します"));
-    file->insertSeparator(first)->setObjectName(QStringLiteral("NGame"));
+    file->insertSeparator(first)->setObjectName(QStringLiteral("NFiles"));
 
     auto bind = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
@@ -266,7 +267,7 @@ bool TForm1::OpenGameFile(const std::string& nativePath) {
             }
             SetGameFile(nativePath, r.gamesFound > 1 || r.gamesFoundOrMore, text.lossy);
             AddRecent(nativePath);
-            if (!notice.empty()) ShowGameNotice(notice);
+            ShowGameNotice(notice);
             return true;
         }
     }
@@ -287,7 +288,8 @@ bool TForm1::OpenGameFile(const std::string& nativePath) {
 }
 
 void TForm1::ShowGameNotice(const std::string& cp932) {
-    ctx_.platform.messages->Info(this, cp932);
+    // Where a paste says it too: the move bar.
+    if (moves_ != nullptr) moves_->SetGameNotice(ToQString(cp932));
 }
 
 // ---- Saving ------------------------------------------------------------------

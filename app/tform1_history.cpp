@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include "app/boardfocus.h"
+#include "app/statusmoves.h"
 #include "ui_tform1.h"
 
 namespace kivo {
@@ -22,6 +23,9 @@ void TForm1::EditorChanged(const EditorChange& change) {
         if (change.squares != 0) CountAndShowPcNumbers();
         if (change.squares != 0 || change.settings || change.lastMove) UpdateStatusLine();
     }
+    if (change.game || change.history) ShowGameState();
+    // What a paste said of the games it held goes with the next step.
+    if (change.history && !stepping_ && moves_ != nullptr) moves_->SetGameNotice({});
     if (change.history || change.game) ShowGameTitle();
     if (change.history) {
         ShowHistoryState();
@@ -35,6 +39,7 @@ void TForm1::ShowWholePosition() {
     CountAndShowPcNumbers();
     UpdateStatusLine();
     ShowHistoryState();
+    ShowGameState();
 }
 
 void TForm1::ShowHistoryState() {

@@ -209,6 +209,16 @@ void Editor::SetGameTag(std::string_view name, std::string_view value) {
     Tell(pos_, change);
 }
 
+void Editor::AttachGame(Game g) {
+    const std::optional<PlayedMove> was = LastMove();
+    std::optional<PlayedMove> move = MoveOfGame(g);
+    history_.Amend(history_.Current(), {std::move(move), std::move(g)});
+    EditorChange change;
+    change.game = true;
+    change.lastMove = LastMove() != was;
+    Tell(pos_, change);
+}
+
 bool Editor::StepTo(int index) {
     if (Dragging()) return false;
     Game game = KeptGame();

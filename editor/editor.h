@@ -117,6 +117,9 @@ public:
     void LoadGame(Game g);
     // Sets a tag of the kept game; no step.
     void SetGameTag(std::string_view name, std::string_view value);
+    // Keeps g as the game of the position shown, which stays as it is; no step (the
+    // moves kept across a restart, given back to the position read on its own).
+    void AttachGame(Game g);
     // Shows the position after the first `index` moves of the kept game. Stepping is
     // no step of the history: the current step is that position now, so undo goes
     // back to the step before it, and an edit after it is one step that undo takes

@@ -4,6 +4,7 @@
 #include "app/gameinfodialog.h"
 #include "app/kivoapp.h"
 #include "app/recentfiles.h"
+#include "app/statusmoves.h"
 #include "bytetext/cp932.h"
 #include "fen/fenwriter.h"
 #include "game/pgn.h"
@@ -232,7 +233,9 @@ TEST_F(GameFileTest, SaveFailureIsReportedAndTheGameStaysUnsaved) {
 TEST_F(GameFileTest, FilesTheSaveWouldSpoilAreNotReplacedUnasked) {
     // A file of several games: 上書き保存 writes this game into a file of its own.
     ASSERT_TRUE(Form().OpenGameFile(Write("many.pgn", GameUtf8 + "\n" + GameUtf8)));
-    EXPECT_EQ(Boxes(Kind::Info), 1); // says that only the first game was read
+    // The move bar says that only the first game was read.
+    EXPECT_EQ(Form().Moves()->GameNotice(),
+              QStringLiteral(u"棋譜が2局見つかりました。最初の棋譜を読みました"));
     Form().miSaveClick();
     EXPECT_EQ(fake.gameSaveDialog.requests.size(), 1u);
     EXPECT_EQ(test::ReadFile(Path("many.pgn")), GameUtf8 + "\n" + GameUtf8);
