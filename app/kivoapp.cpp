@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QUrl>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -97,7 +98,7 @@ bool KivoApp::Start() {
         MakePrefsDir(ctx_, exeDir_);
         // What an earlier run left when it was killed while storing a file.
         RemoveStaleTempFiles(ctx_.PrefsDir, {"LastEditing.dta", std::string(KeptGameFileName),
-                                             "LstFGName.dta", "Options.dta"});
+                                             "LstFGName.dta", "Options.dta", "RecentFiles.dta"});
         // ... and while it wrote a picture in the user's folder.
         RemoveNotedTempFiles(ctx_.PrefsDir);
         ctx_.imgSpec = ReadImgSpec(ctx_.PrefsDir, ctx_.ExeDir);
@@ -123,7 +124,21 @@ bool KivoApp::Start() {
     window_->FormCreate();
     // Logout, SIGTERM and SIGHUP store the position as a close does.
     guard_ = std::make_unique<SessionGuard>(*window_);
+    // A file given on the command line replaces the restored position as an open
+    // does; one that cannot be read is reported and the restored position stays.
+    if (!startFile_.empty()) window_->OpenGameFile(startFile_);
     return true;
+}
+
+std::string StartFileOfArguments(const std::vector<std::string>& args) {
+    std::size_t i = 1;
+    if (i < args.size() && args[i] == "--") ++i;
+    if (i >= args.size()) return {};
+    const QString arg = PathToQString(args[i]);
+    const QUrl url(arg);
+    if (url.isLocalFile()) return PathFromQString(url.toLocalFile());
+    // A relative path is taken from the folder kivo was started in.
+    return PathFromQString(QDir::cleanPath(QDir::current().absoluteFilePath(arg)));
 }
 
 int KivoApp::Exec() {

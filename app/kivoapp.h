@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kivo {
 
@@ -38,7 +39,11 @@ public:
     KivoApp(const KivoApp&) = delete;
     KivoApp& operator=(const KivoApp&) = delete;
 
-    // Runs start-up up to the window's creation handler; the window is not shown.
+    // The file given on the command line (native; empty: none), opened at the end
+    // of Start as 開く opens it.
+    void SetStartFile(std::string nativePath) { startFile_ = std::move(nativePath); }
+    // Runs start-up up to the window's creation handler, then opens the start
+    // file; the window is not shown.
     // False when a start-up failure ended the program: the failure has been shown,
     // no window exists and ExitCode() is 1.
     bool Start();
@@ -64,6 +69,12 @@ private:
     std::unique_ptr<TForm1> window_;      // destroyed before the context it uses
     std::unique_ptr<SessionGuard> guard_; // destroyed before the window it watches
     int exitCode_ = 0;
+    std::string startFile_;
 };
+
+// The file to open from the program's arguments (the Qt options taken out
+// already, the program's name first): the first argument after the name, "--"
+// before it allowed, a file: URL taken as its path. Empty when there is none.
+std::string StartFileOfArguments(const std::vector<std::string>& args);
 
 } // namespace kivo

@@ -38,6 +38,7 @@ std::string OptionCaption(std::string_view name) {
     if (SameTextAscii(name, "Flipped")) return Sj("盤の向き");
     if (SameTextAscii(name, "StatusBar")) return Sj("ステータスバーの表示");
     if (SameTextAscii(name, "SaveFolder")) return Sj("画像を保存したフォルダー");
+    if (SameTextAscii(name, "GameFolder")) return Sj("棋譜ファイルのフォルダー");
     if (SameTextAscii(name, "MoveCounters")) return Sj("ドラッグした手でも手数を進める");
     return std::string(name);
 }

@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 
 #include "app/clientarea.h"
+#include "app/recentfiles.h"
 #include "app/releasebutton.h"
 #include "boardview/canvas.h"
 #include "bytetext/cp932.h"
@@ -169,6 +170,7 @@ TForm1::TForm1(AppContext& ctx, QWidget* parent)
         SetUpMoves();
         SetUpGameCommands();
     }
+    SetUpGameFiles();
 
     SetClientSize(DesignClientWidth, DesignClientHeight);
     move(DesignLeft, DesignTop);
@@ -217,6 +219,9 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormClose() {
+    // A changed game of a file is saved, discarded or kept open as the user says;
+    // the position is stored at every closing as before.
+    if (!MayDiscardGame()) return false;
     bool positionStored = false;
     const std::optional<std::string> failure = Store(positionStored);
     if (!failure) return true;

@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "boardview/geometry.h"
 #include "editor/editor.h"
+#include "game/game.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QMenu;
+class QMimeData;
 class QToolBar;
 
 namespace Ui {
@@ -25,6 +28,8 @@ class TForm1;
 namespace kivo {
 
 class BoardFocus;
+class RecentFiles;
+struct GameInfo;
 class Canvas;
 class ClientArea;
 class PieceBoxView;
@@ -180,6 +185,46 @@ public:
     void miMoveCountersClick();
     StatusMoves* Moves() const { return moves_; }
 
+    // --- Game files (tform1_gamefile.cpp) ---
+    // ファイル → 開く… (Ctrl+O): asks first when the game of the window's file has
+    // changed, then reads the file chosen.
+    void miOpenClick();
+    // 上書き保存: the game into the window's file (名前を付けて保存 when it has none).
+    void miSaveClick();
+    // 名前を付けて保存…: the game into a file chosen in the save dialog.
+    void miSaveAsClick();
+    // 対局情報…: White, Black, the event and the date of the game, in a dialog.
+    void miGameInfoClick();
+    // Reads a game file: a .fen file, or a text with no game, as a paste of its text;
+    // any other file as PGN, its first game. A file that cannot be read is reported
+    // (naming it and what is wrong) and changes nothing; false then. Does not ask
+    // about the game shown: the callers do (MayDiscardGame).
+    bool OpenGameFile(const std::string& nativePath);
+    // Writes the game as PGN (UTF-8) through the atomic writer; the window's file is
+    // that file from then on. False (reported) when the file could not be written.
+    bool SaveGameFile(const std::string& nativePath);
+    // The game of the window's file changed since it was read or saved: asks
+    // whether to save it (保存 / 破棄 / キャンセル, cancel the default). True when
+    // the game may go: nothing to ask, saved, or discarded.
+    bool MayDiscardGame();
+    // The game of the window's file changed since it was read or saved.
+    bool GameModified() const;
+    // The window's file, native; empty: none.
+    const std::string& GameFile() const { return gameFile_; }
+    // The tags of the dialog, for the game kept; an empty value takes the tag's
+    // unknown value.
+    void SetGameInfo(const GameInfo& info);
+    GameInfo CurrentGameInfo() const;
+    // What a drop on the window brings: a local file opens as 開く opens it (asking
+    // first when the game changed), else text is read as a paste of the text. Runs
+    // once the drop has ended, so that the drag's source is not kept waiting.
+    void Drop(const QMimeData& data);
+    static bool AcceptsDrop(const QMimeData& data);
+    // Text dropped on the board: read as a paste of the text.
+    void DropText(const std::string& cp932);
+    // The recent files' list, for the menu and the tests.
+    RecentFiles& Recent() { return *recent_; }
+    QMenu* RecentMenu() const { return mRecent_; }
     // --- The kept game (tform1_game.cpp) ---
     // 表示 → 最初の局面, 前の手, 次の手, 最後の局面 (Alt+Home, Alt+←, Alt+→, Alt+End):
     // the board shows another position of the kept game. No undo step of its own:
@@ -197,7 +242,9 @@ public:
     void ReadLastGame();
 
     // --- Start-up, shutdown and files (tform1.cpp, tform1_files.cpp) ---
-    // The close handler: ends a drag (EndDragPuttingBack) and stores the position.
+    // The close handler: asks first when the game of the window's file changed
+    // (MayDiscardGame; cancelling keeps the window), then ends a drag
+    // (EndDragPuttingBack) and stores the position.
     // When storing fails, a box says what could not be written, where and why, and
     // offers to close without storing; false (the box's default) cancels the closing.
     bool FormClose();
@@ -248,6 +295,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // What the editor changed, shown: the board drawn, the panel filled in, the
@@ -278,6 +327,17 @@ private:
     // StorePosition, telling whether the position was stored (tform1_files.cpp).
     std::optional<std::string> Store(bool& positionStored);
     void LoadTwinPictures(); // tform1_board.cpp: reads the twin and composes its board
+    void SetUpGameFiles();   // tform1_gamefile.cpp: the File menu's game commands
+    void ShowGameTitle();    // the title: the file's name and the changed mark
+    void FillRecentMenu();   // tform1_gamefile.cpp: the list, when the submenu opens
+    void AddRecent(const std::string& nativePath);
+    // What the reading of a game file has to say (several games, a move that
+    // stopped it), shown without stopping the user.
+    void ShowGameNotice(const std::string& cp932);
+    // The game as the window's file holds it, the file's name and what the file
+    // was: several games (only the first is shown) or characters code page 932
+    // lacks; either keeps 上書き保存 from replacing it unasked.
+    void SetGameFile(const std::string& nativePath, bool holdsOthers, bool lossy);
 
     AppContext& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
@@ -288,6 +348,16 @@ private:
     QAction* miEnterMove_ = nullptr; // 指し手を入力…
     QAction* miCopyMove_ = nullptr;  // 指し手をコピー
     QAction* miMoveCounters_ = nullptr;
+    QAction* miOpen_ = nullptr;   // 開く…
+    QAction* miSave_ = nullptr;   // 上書き保存
+    QAction* miSaveAs_ = nullptr; // 名前を付けて保存…
+    QAction* miGameInfo_ = nullptr;
+    QMenu* mRecent_ = nullptr; // 最近使ったファイル
+    std::unique_ptr<RecentFiles> recent_;
+    std::string gameFile_;          // the window's game file (native); empty: none
+    Game savedGame_;                // the game as that file holds it
+    bool fileHoldsOthers_ = false;  // the file held more games than the one shown
+    bool fileLossy_ = false;        // its reading put "？" for characters kivo lacks
     QAction* miCopyPgn_ = nullptr;  // 棋譜をコピー (PGN)
     QAction* miFirstPos_ = nullptr; // 最初の局面
     QAction* miPrevMove_ = nullptr; // 前の手

@@ -26,6 +26,7 @@ void TForm1::EditorChanged(const EditorChange& change) {
     if (change.game || change.history) ShowGameState();
     // What a paste said of the games it held goes with the next step.
     if (change.history && !stepping_ && moves_ != nullptr) moves_->SetGameNotice({});
+    if (change.history || change.game) ShowGameTitle();
     if (change.history) {
         ShowHistoryState();
         emit PositionChanged();

@@ -66,6 +66,13 @@ public:
     virtual bool AskProceed(QWidget* parent, const std::string& cp932Caption,
                             const std::string& cp932Text, const std::string& cp932Proceed,
                             const std::string& cp932Stay) = 0;
+    // A question with three answers before something unsaved is given up: the
+    // buttons save, discard and cancel (the texts given); cancel is the default
+    // button and the answer to Esc and to closing the box.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer AskSave(QWidget* parent, const std::string& cp932Caption,
+                               const std::string& cp932Text, const std::string& cp932Save,
+                               const std::string& cp932Discard, const std::string& cp932Cancel) = 0;
 };
 
 // The user's documents folder.
@@ -98,6 +105,20 @@ public:
     virtual int ChosenFilter() const = 0;
 };
 
+// The open-file dialog.
+struct OpenDialogRequest {
+    std::string title;  // code page 932
+    std::string folder; // native; where the dialog opens (empty: the platform's choice)
+    // Filters as (name, patterns) pairs, as for the save dialog.
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+class IOpenDialog {
+public:
+    virtual ~IOpenDialog() = default;
+    // The chosen existing file's full path (native), or nothing when the user cancels.
+    virtual std::optional<std::string> Run(QWidget* parent, const OpenDialogRequest& request) = 0;
+};
+
 // Starting other programs and opening documents.
 class IProcessLauncher {
 public:
@@ -125,6 +146,10 @@ struct Platform {
     IProcessLauncher* launcher = nullptr;
     IDocumentOpener* opener = nullptr;
     IClipboardKeeper* clipboardKeeper = nullptr;
+    // The dialogs of the game files: a save dialog of their own, so that the
+    // picture's dialog keeps the filter chosen for pictures.
+    IOpenDialog* openDialog = nullptr;
+    ISaveDialog* gameSaveDialog = nullptr;
 };
 
 } // namespace kivo

@@ -260,6 +260,24 @@ bool QtMessageBoxes::AskProceed(QWidget* parent, const std::string& cp932Caption
     return box.clickedButton() == proceed;
 }
 
+IMessageBoxes::SaveAnswer QtMessageBoxes::AskSave(QWidget* parent, const std::string& cp932Caption,
+                                                  const std::string& cp932Text,
+                                                  const std::string& cp932Save,
+                                                  const std::string& cp932Discard,
+                                                  const std::string& cp932Cancel) {
+    QMessageBox box(QMessageBox::Warning, ToQString(cp932Caption),
+                    ShortLinesForDisplay(ToQString(cp932Text)), QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(ToQString(cp932Save), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(ToQString(cp932Discard), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(ToQString(cp932Cancel), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveAnswer::Save;
+    if (box.clickedButton() == discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
 // ---- Documents folder ------------------------------------------------------
 
 std::optional<std::string> QtDocumentsFolder::DocumentsPath() {
@@ -304,6 +322,27 @@ std::optional<std::string> QtSaveDialog::Run(QWidget* parent, const SaveDialogRe
     lastFilter_ = dialog.selectedNameFilter();
     lastFilterIndex_ = std::max<int>(0, static_cast<int>(filters.indexOf(lastFilter_)));
     return PathFromQString(QDir::toNativeSeparators(chosen));
+}
+
+// ---- Open dialog -----------------------------------------------------------
+
+std::optional<std::string> QtOpenDialog::Run(QWidget* parent, const OpenDialogRequest& request) {
+    QFileDialog dialog(parent, ToQString(request.title));
+    // Qt's own dialog, as for saving: it speaks kivo's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setSizeGripEnabled(true);
+    QStringList filters;
+    for (const auto& [name, patterns] : request.filters)
+        filters << ToQString(name) + QStringLiteral(" (") + ToQString(patterns).simplified() +
+                       QLatin1Char(')');
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.folder.empty()) dialog.setDirectory(PathToQString(request.folder));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+    return PathFromQString(QDir::toNativeSeparators(QDir::cleanPath(files.front())));
 }
 
 // ---- Processes and documents -----------------------------------------------

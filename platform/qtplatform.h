@@ -44,6 +44,9 @@ public:
                   const std::string& cp932Text) override;
     bool AskProceed(QWidget* parent, const std::string& cp932Caption, const std::string& cp932Text,
                     const std::string& cp932Proceed, const std::string& cp932Stay) override;
+    SaveAnswer AskSave(QWidget* parent, const std::string& cp932Caption,
+                       const std::string& cp932Text, const std::string& cp932Save,
+                       const std::string& cp932Discard, const std::string& cp932Cancel) override;
 };
 
 class QtDocumentsFolder final : public IDocumentsFolder {
@@ -59,6 +62,11 @@ public:
 private:
     QString lastFilter_;      // the filter chosen last, offered again at the next showing
     int lastFilterIndex_ = 0; // its position in the filters
+};
+
+class QtOpenDialog final : public IOpenDialog {
+public:
+    std::optional<std::string> Run(QWidget* parent, const OpenDialogRequest& request) override;
 };
 
 class QtProcessLauncher final : public IProcessLauncher {
@@ -89,9 +97,13 @@ struct QtPlatform {
     QtSaveDialog saveDialog;
     QtProcessLauncher launcher;
     QtDocumentOpener opener;
+    QtOpenDialog openDialog;
+    QtSaveDialog gameSaveDialog;
     Platform View() {
         Platform p{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
         p.clipboardKeeper = &clipboardKeeper;
+        p.openDialog = &openDialog;
+        p.gameSaveDialog = &gameSaveDialog;
         return p;
     }
 };

@@ -58,7 +58,12 @@ for f in ImgSpec.txt TextDiag.txt board.bmp pieces.bmp; do
 done
 DESKTOP=/usr/share/applications/kivo.desktop
 [ -f $DESKTOP ] || fail "no $DESKTOP"
-grep -qx "Exec=kivo" $DESKTOP || fail "$DESKTOP does not start kivo"
+grep -qx "Exec=kivo %f" $DESKTOP || fail "$DESKTOP does not start kivo with the file opened"
+grep -q "^MimeType=.*application/x-chess-pgn;" $DESKTOP || fail "$DESKTOP does not open PGN files"
+MIMEXML=/usr/share/mime/packages/kivo.xml
+[ -f $MIMEXML ] || fail "no $MIMEXML (the FEN file type)"
+grep -q ":application/x-chess-fen:\*\.fen$" /usr/share/mime/globs2 2>/dev/null \
+  || fail "the desktop's MIME database does not know *.fen after the install"
 icon=$(sed -n 's/^Icon=//p' $DESKTOP)
 ls /usr/share/icons/hicolor/*/apps/"$icon".* >/dev/null 2>&1 || fail "no icon $icon in the hicolor theme"
 desktop-file-validate $DESKTOP || fail "the installed $DESKTOP does not validate"
@@ -77,4 +82,5 @@ installed=0
 [ ! -e /usr/bin/kivo ] || fail "/usr/bin/kivo is left after apt-get remove"
 [ ! -e $DESKTOP ] || fail "$DESKTOP is left after apt-get remove"
 [ ! -e "$METAINFO" ] || fail "$METAINFO is left after apt-get remove"
+[ ! -e "$MIMEXML" ] || fail "$MIMEXML is left after apt-get remove"
 echo "check-deb: the package installs, starts and removes cleanly"

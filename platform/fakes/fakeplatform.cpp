@@ -62,6 +62,14 @@ bool FakeMessageBoxes::AskProceed(QWidget*, const std::string& cp932Caption,
     return answerProceed;
 }
 
+IMessageBoxes::SaveAnswer FakeMessageBoxes::AskSave(QWidget*, const std::string& cp932Caption,
+                                                    const std::string& cp932Text,
+                                                    const std::string&, const std::string&,
+                                                    const std::string&) {
+    boxes.push_back({Kind::Save, cp932Caption, cp932Text});
+    return answerSave;
+}
+
 std::optional<std::string> FakeSaveDialog::Run(QWidget*, const SaveDialogRequest& request) {
     requests.push_back(request);
     if (answer) chosen_ = chosenFilter;

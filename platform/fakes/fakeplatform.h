@@ -27,7 +27,7 @@ public:
 
 class FakeMessageBoxes final : public IMessageBoxes {
 public:
-    enum class Kind { Error, Info, ErrorReport, Question, Proceed };
+    enum class Kind { Error, Info, ErrorReport, Question, Proceed, Save };
     struct Box {
         Kind kind;
         std::string caption; // code page 932, as the real box would show it
@@ -35,7 +35,8 @@ public:
     };
     std::vector<Box> boxes;
     bool answerYes = true;
-    bool answerProceed = false; // AskProceed: the default button, stay
+    bool answerProceed = false;                 // AskProceed: the default button, stay
+    SaveAnswer answerSave = SaveAnswer::Cancel; // AskSave: the default button
     void Error(QWidget* parent, const std::string& cp932) override;
     void Info(QWidget* parent, const std::string& cp932) override;
     void ErrorReport(QWidget* parent, const std::string& cp932) override;
@@ -43,6 +44,9 @@ public:
                   const std::string& cp932Text) override;
     bool AskProceed(QWidget* parent, const std::string& cp932Caption, const std::string& cp932Text,
                     const std::string& cp932Proceed, const std::string& cp932Stay) override;
+    SaveAnswer AskSave(QWidget* parent, const std::string& cp932Caption,
+                       const std::string& cp932Text, const std::string& cp932Save,
+                       const std::string& cp932Discard, const std::string& cp932Cancel) override;
 };
 
 class FakeDocumentsFolder final : public IDocumentsFolder {
@@ -61,6 +65,16 @@ public:
 
 private:
     int chosen_ = 0;
+};
+
+class FakeOpenDialog final : public IOpenDialog {
+public:
+    std::vector<OpenDialogRequest> requests;
+    std::optional<std::string> answer; // nothing: the user cancels
+    std::optional<std::string> Run(QWidget*, const OpenDialogRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
 };
 
 class FakeProcessLauncher final : public IProcessLauncher {
@@ -102,9 +116,13 @@ struct FakePlatform {
     FakeProcessLauncher launcher;
     FakeDocumentOpener opener;
     FakeClipboardKeeper clipboardKeeper;
+    FakeOpenDialog openDialog;
+    FakeSaveDialog gameSaveDialog;
     Platform View() {
         Platform p{&clipboard, &messages, &documents, &saveDialog, &launcher, &opener};
         p.clipboardKeeper = &clipboardKeeper;
+        p.openDialog = &openDialog;
+        p.gameSaveDialog = &gameSaveDialog;
         return p;
     }
 };

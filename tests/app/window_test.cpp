@@ -248,6 +248,12 @@ TEST_F(AppFixture, MainMenuAsLaidOut) {
         const char* shortcut;
     };
     const Item items[] = {
+        {"mFile", "miOpen", "開く… (&O)", "Ctrl+O"},
+        {"mFile", "miRecent", "最近使ったファイル (&R)", ""},
+        {"mFile", "miSave", "上書き保存 (&W)", ""},
+        {"mFile", "miSaveAs", "名前を付けて保存… (&A)", ""},
+        {"mFile", "miGameInfo", "対局情報… (&G)", ""},
+        {"mFile", "NFiles", "", ""},
         {"mFile", "miSaveImg", "イメージを保存 (&S)", "Ctrl+S"},
         {"mFile", "miCopyImg", "イメージをクリップボードにコピー (&B)", "Ctrl+Alt+C"},
         {"mFile", "N1", "", ""},

@@ -448,7 +448,7 @@ class Session:
 class Program:
     """A kivo process in a session."""
 
-    def __init__(self, session, exe, wrapper=(), env=None, label="kivo"):
+    def __init__(self, session, exe, wrapper=(), env=None, label="kivo", args=()):
         self.session = session
         self.exe = exe
         n = len(session.programs) + 1
@@ -457,7 +457,7 @@ class Program:
         e = dict(session.env)
         if env:
             e.update(env)
-        self.proc = subprocess.Popen(list(wrapper) + [exe], cwd=session.home, env=e,
+        self.proc = subprocess.Popen(list(wrapper) + [exe] + list(args), cwd=session.home, env=e,
                                      stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT, start_new_session=True)
         session.programs.append(self)
@@ -500,12 +500,12 @@ class Kivo(Program):
         self.art = art
         self.wid = None
 
-    def wait_main_window(self, timeout=15):
+    def wait_main_window(self, timeout=15, title="^kivo$"):
         def probe():
             if not self.running():
                 raise Failure(f"kivo ended (status {self.proc.returncode}) before its window showed:\n"
                               + self.output())
-            return self.session.windows("^kivo$", self.pid)
+            return self.session.windows(title, self.pid)
         self.wid = wait_until("kivo's main window", probe, timeout)[0]
         # The client area lies below the menu bar; below it may come the status
         # line. Its top is where the board picture's left margin (the rank
