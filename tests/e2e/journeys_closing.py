@@ -49,7 +49,8 @@ def leftover_temp_files(j):
     s.step("the next start removes kivo's leftovers only")
     k = j.start_window()
     k.wait_board(after_e4)
-    check_equal(sorted(os.listdir(s.prefs)), sorted(["LastEditing.dta"] + mine),
+    # The drag e2-e4 was a move: the kept moves are stored beside the position.
+    check_equal(sorted(os.listdir(s.prefs)), sorted(["LastEditing.dta", "LastGame.pgn"] + mine),
                 "kivo_Prefs after the start")
     check_equal(j.read_prefs("LastEditing.dta"), stored, "LastEditing.dta")
     s.close_box(k.wid)
