@@ -2,15 +2,12 @@
 // through it; the first game of a 10 MB text of thousands of games (the reader
 // does not look at the rest); 100 MB texts read in time linear in the text and
 // with a bounded peak of memory.
+#include "bench/benchtext.h"
 #include "game/game.h"
 #include "game/pgn.h"
 #include "moves/chessrules.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -159,30 +156,11 @@ void BM_PeakMemory100MB(benchmark::State& state) {
     const auto shape = static_cast<Shape>(state.range(0));
     const std::size_t bytes = std::size_t{100} << 20;
     state.SetLabel(kShapeNames[shape]);
-    long peakKiB = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) std::abort();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const std::string text = Text(shape, bytes);
-            PgnReadResult r = ReadPgnGame(text);
-            benchmark::DoNotOptimize(r);
-            rusage ru{};
-            ::getrusage(RUSAGE_SELF, &ru);
-            [[maybe_unused]] const ssize_t n = ::write(fds[1], &ru.ru_maxrss, sizeof ru.ru_maxrss);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        if (::read(fds[0], &peakKiB, sizeof peakKiB) != sizeof peakKiB) std::abort();
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-    state.counters["peak_per_text"] =
-        static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(bytes);
+    kivo::bench::ReportPeakOfFreshProcess(state, bytes, [&] {
+        const std::string text = Text(shape, bytes);
+        PgnReadResult r = ReadPgnGame(text);
+        benchmark::DoNotOptimize(r);
+    });
 }
 BENCHMARK(BM_PeakMemory100MB)
     ->DenseRange(0, ShapeCount - 1, 1)

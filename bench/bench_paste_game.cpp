@@ -9,6 +9,7 @@
 //   shape 0, a Japanese mail: kanji sentences with ASCII words and "1.5" between;
 //   shape 1, English prose with "1.5" and "[draft]" on every line;
 //   shape 2, lines that start with "[" but hold no tag pair.
+#include "bench/benchtext.h"
 #include "bytetext/cp932.h"
 #include "editor/editor.h"
 #include "game/pgn.h"
@@ -27,14 +28,7 @@ namespace {
 
 using namespace kivo;
 
-const TextDiag& Template() {
-    static const TextDiag td = [] {
-        std::vector<std::string> lines;
-        if (!ReadTextFile(KIVO_SOURCE_DIR "/resources/TextDiag.txt", lines)) std::abort();
-        return ParseTextDiag(lines);
-    }();
-    return td;
-}
+using kivo::bench::ShippedTemplate;
 
 const std::string& Text(int shape) {
     static std::map<int, std::string> texts;
@@ -65,13 +59,13 @@ void BM_PasteNoPositionNoGame(benchmark::State& state) {
     Editor e;
     for (auto _ : state) {
         if (reader == 1) {
-            if (e.Paste(text, Template()) != PasteOutcome::Nothing) std::abort();
+            if (e.Paste(text, ShippedTemplate()) != PasteOutcome::Nothing) std::abort();
         } else if (reader == 2) {
             PgnReadResult r = ReadPgnGame(text);
             if (r.found) std::abort();
             benchmark::DoNotOptimize(r);
         } else {
-            PasteResult r = ReadPaste(Template(), text);
+            PasteResult r = ReadPaste(ShippedTemplate(), text);
             if (r.read.outcome != FenReadResult::Outcome::Nothing) std::abort();
             benchmark::DoNotOptimize(r);
         }

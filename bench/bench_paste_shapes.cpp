@@ -4,6 +4,7 @@
 // byte stays flat from 1 to 100 MB (bytes_per_second): linear. BM_PeakMemory pastes
 // each 100 MB shape in a process of its own and reports its peak resident size,
 // text included (peak_MiB), and that peak over the text's size (peak_per_text).
+#include "bench/benchtext.h"
 #include "fen/fenfind.h"
 #include "fen/fenreader.h"
 #include "platform/fileio.h"
@@ -15,23 +16,13 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace kivo;
 
-const TextDiag& Template() {
-    static const TextDiag td = [] {
-        std::vector<std::string> lines;
-        if (!ReadTextFile(KIVO_SOURCE_DIR "/resources/TextDiag.txt", lines)) std::abort();
-        return ParseTextDiag(lines);
-    }();
-    return td;
-}
+using kivo::bench::ShippedTemplate;
 
 enum Shape {
     FrameAfterRun,
@@ -52,7 +43,7 @@ const char* const kShapeNames[] = {
 std::string Text(Shape shape, std::size_t bytes) {
     LnrBrdT ini;
     InitBoard(ini);
-    const std::vector<std::string> diagram = MakeTxtDia(Template(), ini);
+    const std::vector<std::string> diagram = MakeTxtDia(ShippedTemplate(), ini);
     std::string text;
     text.reserve(bytes + 4096);
     switch (shape) {
@@ -101,7 +92,7 @@ void BM_Paste(benchmark::State& state) {
     const std::string text = Text(shape, static_cast<std::size_t>(state.range(1)) << 20);
     state.SetLabel(kShapeNames[shape]);
     for (auto _ : state) {
-        PasteResult r = ReadPaste(Template(), text);
+        PasteResult r = ReadPaste(ShippedTemplate(), text);
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -119,30 +110,11 @@ void BM_PeakMemory(benchmark::State& state) {
     const auto shape = static_cast<Shape>(state.range(0));
     const std::size_t bytes = std::size_t{100} << 20;
     state.SetLabel(kShapeNames[shape]);
-    long peakKiB = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) std::abort();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const std::string text = Text(shape, bytes);
-            PasteResult r = ReadPaste(Template(), text);
-            benchmark::DoNotOptimize(r);
-            rusage ru{};
-            ::getrusage(RUSAGE_SELF, &ru);
-            [[maybe_unused]] const ssize_t n = ::write(fds[1], &ru.ru_maxrss, sizeof ru.ru_maxrss);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        if (::read(fds[0], &peakKiB, sizeof peakKiB) != sizeof peakKiB) std::abort();
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-    state.counters["peak_per_text"] =
-        static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(bytes);
+    kivo::bench::ReportPeakOfFreshProcess(state, bytes, [&] {
+        const std::string text = Text(shape, bytes);
+        PasteResult r = ReadPaste(ShippedTemplate(), text);
+        benchmark::DoNotOptimize(r);
+    });
 }
 BENCHMARK(BM_PeakMemory)
     ->DenseRange(0, ShapeCount - 1, 1)
