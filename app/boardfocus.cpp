@@ -315,21 +315,33 @@ private:
     mutable std::array<QAccessible::Id, N> ids_{};
 };
 
-// One square of the board, as a cell of the table.
-class BoardCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A cell without children of its own, standing in its owner's interface (the
+// board's table, the piece box's list): valid, shown and parented as the owner is.
+template <class Owner> class LeafCell : public QAccessibleInterface {
 public:
-    BoardCellAccessible(const BoardAccessible* table, int cell) : table_(table), cell_(cell) {}
+    LeafCell(const Owner* owner, int index) : owner_(owner), index_(index) {}
 
-    bool isValid() const override;
+    bool isValid() const override { return owner_->isValid(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
+    QWindow* window() const override { return owner_->window(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* parent() const override { return const_cast<Owner*>(owner_); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    const Owner* owner_;
+    int index_; // the cell's place in its owner: reading order on the board, the box's order
+};
+
+// One square of the board, as a cell of the table.
+class BoardCellAccessible : public LeafCell<BoardAccessible>, public QAccessibleTableCellInterface {
+public:
+    using LeafCell::LeafCell;
+
+    QString text(QAccessible::Text t) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -342,15 +354,11 @@ public:
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return cell_ % 8; }
-    int rowIndex() const override { return cell_ / 8; }
+    int columnIndex() const override { return index_ % 8; }
+    int rowIndex() const override { return index_ / 8; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
-
-private:
-    const BoardAccessible* table_;
-    int cell_;
+    QAccessibleInterface* table() const override { return parent(); }
 };
 
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -419,69 +427,39 @@ private:
     CellInterfaces<BoardCellAccessible, BoardAccessible, 64> cells_;
 };
 
-bool BoardCellAccessible::isValid() const {
-    return table_->isValid();
-}
-
-QWindow* BoardCellAccessible::window() const {
-    return table_->window();
-}
-
-QAccessibleInterface* BoardCellAccessible::parent() const {
-    return const_cast<BoardAccessible*>(table_);
-}
-
-QAccessibleInterface* BoardCellAccessible::table() const {
-    return parent();
-}
-
 QString BoardCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name) return {};
-    const BoardFocus* board = table_->Board();
-    const int sq = board->SquareOfCell(cell_);
+    const BoardFocus* board = owner_->Board();
+    const int sq = board->SquareOfCell(index_);
     return SquareCellName(sq, board->Board()[sq]);
 }
 
 QRect BoardCellAccessible::rect() const {
-    const BoardFocus* board = table_->Board();
+    const BoardFocus* board = owner_->Board();
     const int s = board->Geo().SqrSize;
-    return QRect(board->mapToGlobal(QPoint((cell_ % 8) * s, (cell_ / 8) * s)), QSize(s, s));
+    return QRect(board->mapToGlobal(QPoint((index_ % 8) * s, (index_ / 8) * s)), QSize(s, s));
 }
 
 QAccessible::State BoardCellAccessible::state() const {
     QAccessible::State st;
-    const BoardFocus* board = table_->Board();
+    const BoardFocus* board = owner_->Board();
     st.focusable = true;
-    st.focused = board->hasFocus() && board->CellOf(board->Cursor()) == cell_;
+    st.focused = board->hasFocus() && board->CellOf(board->Cursor()) == index_;
     st.invisible = !board->isVisible();
     return st;
 }
 
 // One piece of the piece box, as an item of the list.
-class PieceBoxCellAccessible : public QAccessibleInterface {
+class PieceBoxCellAccessible : public LeafCell<PieceBoxAccessible> {
 public:
-    PieceBoxCellAccessible(const PieceBoxAccessible* list, int index)
-        : list_(list), index_(index) {}
+    using LeafCell::LeafCell;
 
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? PieceBoxCellName(PieceBoxItem(index_)) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override { return {}; }
-
-private:
-    const PieceBoxAccessible* list_;
-    int index_;
 };
 
 class PieceBoxAccessible : public QAccessibleWidget {
@@ -504,20 +482,8 @@ private:
     CellInterfaces<PieceBoxCellAccessible, PieceBoxAccessible, 12> cells_;
 };
 
-bool PieceBoxCellAccessible::isValid() const {
-    return list_->isValid();
-}
-
-QWindow* PieceBoxCellAccessible::window() const {
-    return list_->window();
-}
-
-QAccessibleInterface* PieceBoxCellAccessible::parent() const {
-    return const_cast<PieceBoxAccessible*>(list_);
-}
-
 QRect PieceBoxCellAccessible::rect() const {
-    const PieceBoxView* box = list_->Box();
+    const PieceBoxView* box = owner_->Box();
     const Geometry& g = box->Geo();
     const Point p = PcsBoxCellLoc(g, PieceBoxItem(index_));
     const QPoint local(p.x - g.PcsBoxRect.Left, p.y - 1 - g.PcsBoxRect.Top);
