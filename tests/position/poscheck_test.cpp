@@ -1,4 +1,5 @@
 #include "position/poscheck.h"
+#include "tests/support/literalpos.h"
 
 #include <gtest/gtest.h>
 
@@ -10,45 +11,10 @@
 namespace kivo {
 namespace {
 
-struct Pos {
-    LnrBrdT brd{};
-    FenPnlState pnl;
-};
+using Pos = test::LiteralPos;
 
-// A position from a FEN-like text, taken literally (unlike the paste, which keeps
-// only the castling rights and en-passant squares that fit the board): placement,
-// side "w", "b" or "-" (neither button on), castling letters, the en-passant text,
-// the half-move text and the move-number text. Missing fields keep the defaults;
-// "~" stands for an empty text.
 Pos Parse(const std::string& fen) {
-    Pos p;
-    InitBoard(p.brd);
-    ClearBoard(p.brd);
-    std::istringstream in(fen);
-    std::string placement, side = "w", cstl = "-", ep = "-", half = "0", move = "1";
-    in >> placement >> side >> cstl >> ep >> half >> move;
-    int k = 0;
-    for (char c : placement) {
-        if (c >= '1' && c <= '8') {
-            k += c - '0';
-        } else if (c != '/') {
-            const auto code = static_cast<PieceCode>(PcLetters.find(c));
-            p.brd[SqrOf(k % 8, 7 - k / 8)] = code; // rank 8 first
-            ++k;
-        }
-    }
-    EXPECT_EQ(k, 64) << fen;
-    p.pnl.RBtnWtToMove = side == "w";
-    p.pnl.RBtnBkToMove = side == "b";
-    p.pnl.ChBoxCstlWtK = cstl.find('K') != std::string::npos;
-    p.pnl.ChBoxCstlWtQ = cstl.find('Q') != std::string::npos;
-    p.pnl.ChBoxCstlBkK = cstl.find('k') != std::string::npos;
-    p.pnl.ChBoxCstlBkQ = cstl.find('q') != std::string::npos;
-    auto text = [](const std::string& t) { return t == "~" ? std::string() : t; };
-    p.pnl.EdEnPssnTgt = text(ep);
-    p.pnl.EdHalfMove = text(half);
-    p.pnl.Ed1stMoveNum = text(move);
-    return p;
+    return test::ParseLiteralPos(fen);
 }
 
 using K = PosWarningKind;
