@@ -2,6 +2,7 @@
 // edit starts a new one, stepping shows its positions, undo and redo bring back
 // the game of their step, and a pasted PGN game becomes the kept game.
 #include "editor/editor.h"
+#include "tests/editor/editorfixture.h"
 
 #include "fen/fenwriter.h"
 #include "tests/moves/movefixture.h"
@@ -15,17 +16,8 @@
 namespace kivo {
 namespace {
 
-struct Recorder : EditorObserver {
-    explicit Recorder(Editor& e) : editor(e) { e.SetObserver(this); }
-    ~Recorder() { editor.SetObserver(nullptr); }
-    void EditorChanged(const EditorChange& c) override { changes.push_back(c); }
-    Editor& editor;
-    std::vector<EditorChange> changes;
-};
-
-int Sq(const char* name) {
-    return SqrName2Index(name);
-}
+using test::Recorder;
+using test::Sq;
 
 std::string Fen(const PositionSnapshot& p) {
     return FEN2Buff(p.brd, p.pnl, {}, {});

@@ -2,6 +2,7 @@
 // move through undo and redo, and the option that lets a recognised drag count
 // the move as a typed move does.
 #include "editor/editor.h"
+#include "tests/editor/editorfixture.h"
 
 #include "tests/moves/movefixture.h"
 #include "tests/position/posfixture.h"
@@ -16,17 +17,8 @@ namespace {
 
 using test::Describe;
 
-struct Recorder : EditorObserver {
-    explicit Recorder(Editor& e) : editor(e) { e.SetObserver(this); }
-    ~Recorder() { editor.SetObserver(nullptr); }
-    void EditorChanged(const EditorChange& c) override { changes.push_back(c); }
-    Editor& editor;
-    std::vector<EditorChange> changes;
-};
-
-int Sq(const char* name) {
-    return SqrName2Index(name);
-}
+using test::Recorder;
+using test::Sq;
 
 class EditorMovesTest : public ::testing::Test {
 protected:

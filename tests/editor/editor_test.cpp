@@ -1,6 +1,7 @@
 // The editor core on its own: what each command does to the position and the
 // history, and what it tells its observer.
 #include "editor/editor.h"
+#include "tests/editor/editorfixture.h"
 
 #include "tests/position/posfixture.h"
 #include "textdiag/textdiag.h"
@@ -16,22 +17,7 @@ using test::Describe;
 using test::Picture;
 using test::State;
 
-// Keeps every change the editor tells, with the position as it stood then.
-struct Recorder : EditorObserver {
-    explicit Recorder(Editor& e) : editor(e) { e.SetObserver(this); }
-    ~Recorder() { editor.SetObserver(nullptr); }
-    void EditorChanged(const EditorChange& c) override {
-        changes.push_back(c);
-        dragging.push_back(editor.Dragging());
-    }
-    void Clear() {
-        changes.clear();
-        dragging.clear();
-    }
-    Editor& editor;
-    std::vector<EditorChange> changes;
-    std::vector<bool> dragging; // whether a drag was under way when told
-};
+using test::Recorder;
 
 std::uint64_t Bits(std::initializer_list<const char*> squares) {
     std::uint64_t bits = 0;
