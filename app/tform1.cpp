@@ -265,6 +265,13 @@ void TForm1::ReportError(const std::string& cp932) {
     ctx_.platform.messages->ErrorReport(this, cp932);
 }
 
+void TForm1::BindCommand(QAction* action, void (TForm1::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] {
+        RunCommand([this, handler] { (this->*handler)(); });
+        Client()->ShowCanvasChanges();
+    });
+}
+
 void TForm1::ConnectCommands() {
     // Each command runs behind the error boundary; what it drew on the canvas is
     // shown afterwards.

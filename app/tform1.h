@@ -299,6 +299,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A menu command: it runs handler behind the error boundary and shows what it drew.
+    void BindCommand(QAction* action, void (TForm1::*handler)());
     // What the editor changed, shown: the board drawn, the panel filled in, the
     // counts and the status line brought up to date, the undo commands enabled.
     void EditorChanged(const EditorChange& change) override;

@@ -51,17 +51,11 @@ void TForm1::SetUpGameCommands() {
     miNextMove_ = add(u"次の手 (&N)", "miNextMove", QKeySequence(Qt::ALT | Qt::Key_Right));
     miLastPos_ = add(u"最後の局面 (&L)", "miLastPos", QKeySequence(Qt::ALT | Qt::Key_End));
 
-    auto bind = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            RunCommand([this, handler] { (this->*handler)(); });
-            Client()->ShowCanvasChanges();
-        });
-    };
-    bind(miCopyPgn_, &TForm1::miCopyPgnClick);
-    bind(miFirstPos_, &TForm1::miFirstPosClick);
-    bind(miPrevMove_, &TForm1::miPrevMoveClick);
-    bind(miNextMove_, &TForm1::miNextMoveClick);
-    bind(miLastPos_, &TForm1::miLastPosClick);
+    BindCommand(miCopyPgn_, &TForm1::miCopyPgnClick);
+    BindCommand(miFirstPos_, &TForm1::miFirstPosClick);
+    BindCommand(miPrevMove_, &TForm1::miPrevMoveClick);
+    BindCommand(miNextMove_, &TForm1::miNextMoveClick);
+    BindCommand(miLastPos_, &TForm1::miLastPosClick);
 }
 
 void TForm1::ShowGameState() {

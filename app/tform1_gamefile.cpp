@@ -111,16 +111,10 @@ void TForm1::SetUpGameFiles() {
                       QStringLiteral(u"白、黒、大会、日付を入力します"));
     file->insertSeparator(first)->setObjectName(QStringLiteral("NFiles"));
 
-    auto bind = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            RunCommand([this, handler] { (this->*handler)(); });
-            Client()->ShowCanvasChanges();
-        });
-    };
-    bind(miOpen_, &TForm1::miOpenClick);
-    bind(miSave_, &TForm1::miSaveClick);
-    bind(miSaveAs_, &TForm1::miSaveAsClick);
-    bind(miGameInfo_, &TForm1::miGameInfoClick);
+    BindCommand(miOpen_, &TForm1::miOpenClick);
+    BindCommand(miSave_, &TForm1::miSaveClick);
+    BindCommand(miSaveAs_, &TForm1::miSaveAsClick);
+    BindCommand(miGameInfo_, &TForm1::miGameInfoClick);
     connect(mRecent_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
     FillRecentMenu();
 

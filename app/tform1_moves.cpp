@@ -57,15 +57,9 @@ void TForm1::SetUpMoves() {
     miMoveCounters_->setChecked(counters);
     editor_.SetMoveCountersFollowDrag(counters);
 
-    auto bind = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            RunCommand([this, handler] { (this->*handler)(); });
-            Client()->ShowCanvasChanges();
-        });
-    };
-    bind(miEnterMove_, &TForm1::miEnterMoveClick);
-    bind(miCopyMove_, &TForm1::miCopyMoveClick);
-    bind(miMoveCounters_, &TForm1::miMoveCountersClick);
+    BindCommand(miEnterMove_, &TForm1::miEnterMoveClick);
+    BindCommand(miCopyMove_, &TForm1::miCopyMoveClick);
+    BindCommand(miMoveCounters_, &TForm1::miMoveCountersClick);
     connect(moves_, &StatusMoves::MoveEntered, this, [this](const QString& text) {
         RunCommand([&] { EnterMove(FromClipboardQString(text)); });
         Client()->ShowCanvasChanges();
